@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/Extended.h"
+#include "model/Global.h"
+#include "model/LawSettings.h"
+
+namespace orb {
+
+// exp(exponent * ln base); defined for base > 0.
+Extended Power(Extended base, Extended exponent);
+
+// +1 in Taoscope, -1 in Gravoscope.
+int ScopeSign(const LawSettings& s);
+
+// 1 when k - j is even, -ScopeSign() when it is odd.
+int PairSign(int k, int j, const LawSettings& s);
+
+// One component of the total force that all other present taons exert on
+// present taon k, at the current positions X, Y, Z.
+Extended ForceX(const Global& g, const LawSettings& s, int k);
+Extended ForceY(const Global& g, const LawSettings& s, int k);
+Extended ForceZ(const Global& g, const LawSettings& s, int k);
+
+}  // namespace orb

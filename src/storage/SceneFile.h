@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "model/Global.h"
+#include "storage/SceneRecord.h"
+
+namespace orb {
+
+// The outcome of a file operation; on failure `error` says what and why,
+// naming the file and the system's reason.
+struct IoResult {
+  enum class Kind { Ok, CannotOpen, IoError };
+  Kind kind = Kind::Ok;
+  std::string error;
+  bool ok() const { return kind == Kind::Ok; }
+};
+
+// Writes the bytes to path through a temporary file beside it and a rename,
+// so the old file stays whole when anything fails.
+IoResult WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+// Packs the state and writes it as the scene file at path.
+IoResult WriteSceneFile(const std::string& path, const Global& g);
+
+// Reads the first record of the file at path (opened read-only). A file that
+// cannot be opened gives CannotOpen, a short one IoError; the record is filled
+// only on success.
+IoResult ReadSceneRecord(const std::string& path, SceneRecord& record);
+
+// ReadSceneRecord, then UnpackScene on success; on failure the state is unchanged.
+IoResult ReadSceneFile(const std::string& path, Global& g);
+
+}  // namespace orb

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "model/Global.h"
+#include "storage/SceneFile.h"
+
+namespace orb {
+
+// Reads the first line of the start file (up to LF, CR LF or the end) into
+// StartEntry. CannotOpen when the file is missing or unreadable.
+IoResult ReadStartFile(const std::string& startPath, Global& g);
+
+// StartEntry := SceneFileName, then writes it as the whole start file,
+// without a line end (atomically).
+IoResult WriteStartFile(const std::string& startPath, Global& g);
+
+// Creates the start file empty.
+IoResult CreateStartFile(const std::string& startPath);
+
+}  // namespace orb
