@@ -1,0 +1,45 @@
+#include "ui/UserPrompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace orb {
+
+namespace {
+const QString kSceneFilter = QStringLiteral("Taons files (*.tgrv)");
+}
+
+void MessageBoxPrompts::showError(QWidget* parent, const QString& message) {
+  QMessageBox::critical(parent, QStringLiteral("Orbilume"), message);
+}
+
+void MessageBoxPrompts::showInformation(QWidget* parent, const QString& message) {
+  QMessageBox::information(parent, QStringLiteral("Orbilume"), message);
+}
+
+bool MessageBoxPrompts::askYesNo(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, QStringLiteral("Orbilume"), question,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString QtSceneFileDialogs::chooseSceneToOpen(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Open"), QString(), kSceneFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
+  dialog.setDefaultSuffix(QStringLiteral("tgrv"));
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
+}
+
+QString QtSceneFileDialogs::chooseSceneToSave(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Save As"), QString(), kSceneFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setDefaultSuffix(QStringLiteral("tgrv"));
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
+}
+
+}  // namespace orb

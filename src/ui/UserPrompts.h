@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace orb {
+
+// The message boxes the windows show. The program uses the QMessageBox kind;
+// tests put in one that records what was asked and answers as told.
+class UserPrompts {
+ public:
+  virtual ~UserPrompts() = default;
+  // A failure: the error box with the message.
+  virtual void showError(QWidget* parent, const QString& message) = 0;
+  // A notice with an OK button.
+  virtual void showInformation(QWidget* parent, const QString& message) = 0;
+  // A question with Yes and No; true for Yes.
+  virtual bool askYesNo(QWidget* parent, const QString& question) = 0;
+};
+
+// Modal QMessageBox boxes.
+class MessageBoxPrompts : public UserPrompts {
+ public:
+  void showError(QWidget* parent, const QString& message) override;
+  void showInformation(QWidget* parent, const QString& message) override;
+  bool askYesNo(QWidget* parent, const QString& question) override;
+};
+
+// The file dialogs for scenes ("Taons files (*.tgrv)", default extension "tgrv",
+// no question before replacing a file). An empty result means cancelled.
+class SceneFileDialogs {
+ public:
+  virtual ~SceneFileDialogs() = default;
+  virtual QString chooseSceneToOpen(QWidget* parent) = 0;
+  virtual QString chooseSceneToSave(QWidget* parent) = 0;
+};
+
+// QFileDialog dialogs.
+class QtSceneFileDialogs : public SceneFileDialogs {
+ public:
+  QString chooseSceneToOpen(QWidget* parent) override;
+  QString chooseSceneToSave(QWidget* parent) override;
+};
+
+}  // namespace orb
