@@ -1,0 +1,86 @@
+#include "storage/SceneRecord.h"
+
+#include <algorithm>
+
+#include "storage/ExtendedCodec.h"
+
+namespace orb {
+
+namespace {
+
+constexpr std::size_t ExtendedSize = 10;
+
+static_assert(record::Padding + 4 == SceneRecordSize);
+static_assert(record::Present + MaxTaons == record::Padding);
+static_assert(record::W + MaxTaons * ExtendedSize == record::Present);
+
+// The fifteen parameters in their stored order.
+std::array<Extended*, 15> ParameterFields(Global& g) {
+  return {&g.A1, &g.B1, &g.C1, &g.D1, &g.F1, &g.A2, &g.B2, &g.C2,
+          &g.D2, &g.F2, &g.A3, &g.B3, &g.C3, &g.D3, &g.F3};
+}
+
+std::array<const Extended*, 15> ParameterFields(const Global& g) {
+  return {&g.A1, &g.B1, &g.C1, &g.D1, &g.F1, &g.A2, &g.B2, &g.C2,
+          &g.D2, &g.F2, &g.A3, &g.B3, &g.C3, &g.D3, &g.F3};
+}
+
+void Put(SceneRecord& record, std::size_t offset, Extended value) {
+  const ExtendedBytes bytes = EncodeExtended(value);
+  std::copy(bytes.begin(), bytes.end(), record.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+Extended Get(const SceneRecord& record, std::size_t offset) { return DecodeExtended(record.data() + offset); }
+
+// Offset of element k (1..60) of the taon array stored at base.
+constexpr std::size_t Element(std::size_t base, int k) { return base + static_cast<std::size_t>(k - 1) * ExtendedSize; }
+
+}  // namespace
+
+SceneRecord PackScene(const Global& g) {
+  SceneRecord record{};  // the padding stays zero
+  Put(record, record::Dt, g.Dt);
+  const auto parameters = ParameterFields(g);
+  for (std::size_t i = 0; i < parameters.size(); ++i) Put(record, record::Parameters + i * ExtendedSize, *parameters[i]);
+  for (int k = 1; k <= MaxTaons; ++k) {
+    record[record::Present + static_cast<std::size_t>(k - 1)] = g.TaonPresent[k] != 0 ? 1 : 0;
+    Put(record, Element(record::X, k), g.X[k]);
+    Put(record, Element(record::Y, k), g.Y[k]);
+    Put(record, Element(record::Z, k), g.Z[k]);
+    Put(record, Element(record::U, k), g.U[k]);
+    Put(record, Element(record::V, k), g.V[k]);
+    Put(record, Element(record::W, k), g.W[k]);
+  }
+  return record;
+}
+
+void UnpackScene(const SceneRecord& record, Global& g) {
+  g.Dt = Get(record, record::Dt);
+  const auto parameters = ParameterFields(g);
+  for (std::size_t i = 0; i < parameters.size(); ++i) *parameters[i] = Get(record, record::Parameters + i * ExtendedSize);
+  for (int k = 1; k <= MaxTaons; ++k) {
+    // Any non-zero byte means present; the state holds only 0 and 1.
+    g.TaonPresent[k] = record[record::Present + static_cast<std::size_t>(k - 1)] != 0 ? 1 : 0;
+    g.X[k] = Get(record, Element(record::X, k));
+    g.Y[k] = Get(record, Element(record::Y, k));
+    g.Z[k] = Get(record, Element(record::Z, k));
+    g.U[k] = Get(record, Element(record::U, k));
+    g.V[k] = Get(record, Element(record::V, k));
+    g.W[k] = Get(record, Element(record::W, k));
+    g.PlotX[k] = g.XNext[k] = g.X[k];
+    g.PlotY[k] = g.YNext[k] = g.Y[k];
+    g.PlotZ[k] = g.ZNext[k] = g.Z[k];
+    g.UNext[k] = g.U[k];
+    g.VNext[k] = g.V[k];
+    g.WNext[k] = g.W[k];
+  }
+}
+
+std::optional<SceneRecord> RecordFromBytes(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < SceneRecordSize) return std::nullopt;
+  SceneRecord record;
+  std::copy_n(bytes.begin(), SceneRecordSize, record.begin());
+  return record;
+}
+
+}  // namespace orb
