@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "model/Global.h"
@@ -19,6 +20,11 @@ struct IoResult {
 // Writes the bytes to path through a temporary file beside it and a rename,
 // so the old file stays whole when anything fails.
 IoResult WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+// Reads at most limit bytes from the start of the regular file at path into
+// bytes. CannotOpen when it cannot be opened or is no regular file (a folder,
+// a device), IoError when reading fails; bytes is filled only on success.
+IoResult ReadFileBytes(const std::string& path, std::size_t limit, std::string& bytes);
 
 // Packs the state and writes it as the scene file at path.
 IoResult WriteSceneFile(const std::string& path, const Global& g);
