@@ -60,7 +60,7 @@ long double FromHardwareBytes(const ExtendedBytes& b) {
   return value;
 }
 
-TEST(ExtendedCodec, DocumentedByteExamples) {
+TEST(ExtendedCodec, KnownByteExamples) {
   struct Case { long double value; ExtendedBytes bytes; };
   const Case cases[] = {
       {1.0L, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0xFF, 0x3F}},
@@ -154,14 +154,14 @@ TEST(ExtendedCodec, PatternsThatAreNoX87NumberDecodeToSaneValues) {
 // they must also match the machine's own representation in both directions.
 TEST(ExtendedCodec, RandomValidPatternsRoundTripBitForBit) {
   std::mt19937_64 random(20240611u);
-  const std::uint16_t specialExponents[] = {0, 1, 2, 0x3FFF, 0x7FFD, 0x7FFE, 0x7FFF};
+  const std::uint16_t edgeExponents[] = {0, 1, 2, 0x3FFF, 0x7FFD, 0x7FFE, 0x7FFF};
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t r = random();
     std::uint64_t significand = random();
     // Small significands too, so that subnormals and NaN payloads of every size occur.
     if ((r & 0x30) == 0) significand >>= (r >> 8) % 64;
     const std::uint16_t exponent =
-        (r & 1) ? specialExponents[(r >> 1) % std::size(specialExponents)] : static_cast<std::uint16_t>((r >> 16) & 0x7FFF);
+        (r & 1) ? edgeExponents[(r >> 1) % std::size(edgeExponents)] : static_cast<std::uint16_t>((r >> 16) & 0x7FFF);
     // A valid x87 number has the integer bit set exactly when the exponent is non-zero.
     significand = exponent != 0 ? (significand | (1ull << 63)) : (significand & ~(1ull << 63));
     if (exponent == 0x7FFF && (significand & ~(1ull << 63)) == 0 && (r & 4)) significand |= 1;  // more NaNs than infinities
