@@ -16,7 +16,8 @@ int ScopeSign(const LawSettings& s);
 int PairSign(int k, int j, const LawSettings& s);
 
 // One component of the total force that all other present taons exert on
-// present taon k, at the current positions X, Y, Z.
+// present taon k, at the current positions X, Y, Z. A fault (coincident
+// taons, a parameter out of range) shows in the floating-point flags.
 Extended ForceX(const Global& g, const LawSettings& s, int k);
 Extended ForceY(const Global& g, const LawSettings& s, int k);
 Extended ForceZ(const Global& g, const LawSettings& s, int k);
