@@ -98,26 +98,48 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// The file a save really replaces: a symbolic link is followed, so the link
+// stays and its target gets the new content.
+std::string ResolveLinks(const std::string& path) {
+  std::string target = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    char buffer[4096];
+    const ssize_t length = ::readlink(target.c_str(), buffer, sizeof buffer);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) return target;
+    const std::string link(buffer, static_cast<std::size_t>(length));
+    target = link.front() == '/' ? link : FolderOf(target) + link;
+  }
+  return target;
+}
+
 }  // namespace
 
-IoResult WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+IoResult WriteFileAtomically(const std::string& requestedPath, const void* data, std::size_t size) {
+  const std::string path = ResolveLinks(requestedPath);
   const std::string folder = FolderOf(path);
   std::string temporary;
   FileDescriptor file(CreateUniqueFile(folder, temporary));
-  if (file.get() < 0) return Failure(IoResult::Kind::IoError, "Cannot create", path, errno);
+  if (file.get() < 0) return Failure(IoResult::Kind::IoError, "Cannot create", requestedPath, errno);
 
-  int error = WriteAll(file.get(), static_cast<const std::uint8_t*>(data), size);
+  // A file that is replaced keeps its permissions; a new one gets the
+  // usual mode of a new file.
+  int error = 0;
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(file.get(), old.st_mode & 07777) != 0)
+    error = errno;
+
+  if (error == 0) error = WriteAll(file.get(), static_cast<const std::uint8_t*>(data), size);
   if (error == 0 && ::fsync(file.get()) != 0) error = errno;
   const int closeError = file.Close();
   if (error == 0) error = closeError;
   if (error != 0) {
     ::unlink(temporary.c_str());
-    return Failure(IoResult::Kind::IoError, "Cannot write", path, error);
+    return Failure(IoResult::Kind::IoError, "Cannot write", requestedPath, error);
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     error = errno;
     ::unlink(temporary.c_str());
-    return Failure(IoResult::Kind::IoError, "Cannot write", path, error);
+    return Failure(IoResult::Kind::IoError, "Cannot write", requestedPath, error);
   }
   SyncFolder(folder);
   return {};

@@ -42,20 +42,39 @@ TEST_F(SceneFileTest, WriteThenReadReturnsEveryValueBitForBit) {
   }
 }
 
-TEST_F(SceneFileTest, WritingReplacesAnExistingFileWhollyWithTheModeOfANewFile) {
+TEST_F(SceneFileTest, WritingReplacesAnExistingFileWhollyAndKeepsItsPermissions) {
   const std::string path = PathOf("scene.tgrv");
   WriteBytes(path, std::string(5000, 'x'));
   ::chmod(path.c_str(), 0600);
   const mode_t previousMask = ::umask(022);
   const IoResult result = WriteSceneFile(path, MakeVariedScene());
+  const IoResult fresh = WriteSceneFile(PathOf("new.tgrv"), MakeVariedScene());
   ::umask(previousMask);
   ASSERT_TRUE(result.ok()) << result.error;
+  ASSERT_TRUE(fresh.ok()) << fresh.error;
 
   EXPECT_TRUE(ReadBytes(path) == RecordBytes(MakeVariedScene()));
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0644u);
-  EXPECT_EQ(Entries(), std::set<std::string>{"scene.tgrv"});
+  EXPECT_EQ(status.st_mode & 0777, 0600u) << "a private scene stays private";
+  ASSERT_EQ(::stat(PathOf("new.tgrv").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u) << "a new file gets the usual mode";
+  EXPECT_EQ(Entries(), (std::set<std::string>{"new.tgrv", "scene.tgrv"}));
+}
+
+TEST_F(SceneFileTest, WritingThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
+  ::mkdir(PathOf("scenes").c_str(), 0755);
+  const std::string target = PathOf("scenes/real.tgrv");
+  WriteBytes(target, std::string(3824, 'x'));
+  ASSERT_EQ(::symlink("scenes/real.tgrv", PathOf("link.tgrv").c_str()), 0);
+
+  const IoResult result = WriteSceneFile(PathOf("link.tgrv"), MakeVariedScene());
+  ASSERT_TRUE(result.ok()) << result.error;
+
+  struct stat status {};
+  ASSERT_EQ(::lstat(PathOf("link.tgrv").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_TRUE(ReadBytes(target) == RecordBytes(MakeVariedScene()));
 }
 
 TEST_F(SceneFileTest, ShortFileIsRefusedAndTheStateIsUnchanged) {
