@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "Arguments.h"
+#include "Commands.h"
+#include "storage/SceneRecord.h"
+
+namespace tgrv {
+
+// Writes "tgrv NAME: MESSAGE" and the pointer to the subcommand's help; returns kExitUsage.
+int UsageError(ToolIo& io, const std::string& command, const std::string& message);
+
+// Writes "tgrv NAME: MESSAGE"; returns kExitFailure.
+int Failure(ToolIo& io, const std::string& command, const std::string& message);
+
+// Reads the scene record of a file; on failure writes the reason (naming the
+// file) and returns false.
+bool LoadRecord(ToolIo& io, const std::string& command, const std::string& path, orb::SceneRecord& record);
+
+// Writes a record to path through a temporary file and a rename; on failure
+// writes the reason and returns false.
+bool StoreRecord(ToolIo& io, const std::string& command, const std::string& path, const orb::SceneRecord& record);
+
+}  // namespace tgrv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tgrv {
+
+// Exit statuses of every subcommand ("diff" uses Failure for "the files differ").
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Where a subcommand writes: data to `out`, messages to `err`. A progress
+// bar is drawn on `err` only when it is a terminal.
+struct ToolIo {
+  std::ostream& out;
+  std::ostream& err;
+  bool errIsTerminal = false;
+};
+
+// The whole program: `words` are the arguments after the program name.
+int RunTool(const std::vector<std::string>& words, ToolIo& io);
+
+// The subcommands; `words` are the arguments after the subcommand's name.
+int ShowCommand(const std::vector<std::string>& words, ToolIo& io);
+int ExportCommand(const std::vector<std::string>& words, ToolIo& io);
+int ImportCommand(const std::vector<std::string>& words, ToolIo& io);
+int NewCommand(const std::vector<std::string>& words, ToolIo& io);
+int RunCommand(const std::vector<std::string>& words, ToolIo& io);
+int DiffCommand(const std::vector<std::string>& words, ToolIo& io);
+
+}  // namespace tgrv

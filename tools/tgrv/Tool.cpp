@@ -1,0 +1,67 @@
+#include <map>
+
+#include "Commands.h"
+
+#ifndef TGRV_VERSION
+#define TGRV_VERSION "unknown"
+#endif
+
+namespace tgrv {
+
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: tgrv COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Works on Orbilume scene files (*.tgrv) without the window.\n"
+    "\n"
+    "Commands:\n"
+    "  show FILE [--all] [--exact]          print the time step, parameters and taons\n"
+    "  export FILE [--format csv|json]      write the whole record as exact text\n"
+    "  import TEXT OUT.tgrv                 write a scene file from such a text\n"
+    "  new OUT.tgrv --square                write the easy square\n"
+    "  run FILE --steps N -o OUT.tgrv ...   make N time steps\n"
+    "  diff A.tgrv B.tgrv                   compare two scene files value by value\n"
+    "\n"
+    "  --help     show this text ('tgrv COMMAND --help' for one command)\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 on success, 1 on failure (for diff: the files differ),\n"
+    "2 on a usage error (for diff: any error).\n";
+
+using Command = int (*)(const std::vector<std::string>&, ToolIo&);
+
+const std::map<std::string, Command>& CommandTable() {
+  static const std::map<std::string, Command> table = {
+      {"show", ShowCommand}, {"export", ExportCommand}, {"import", ImportCommand},
+      {"new", NewCommand},   {"run", RunCommand},       {"diff", DiffCommand},
+  };
+  return table;
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& words, ToolIo& io) {
+  if (words.empty()) {
+    io.err << kHelp;
+    return kExitUsage;
+  }
+  const std::string& first = words[0];
+  if (first == "--help" || first == "-h" || first == "help") {
+    io.out << kHelp;
+    return kExitOk;
+  }
+  if (first == "--version") {
+    io.out << "tgrv " << TGRV_VERSION << "\n";
+    return kExitOk;
+  }
+  const auto it = CommandTable().find(first);
+  if (it == CommandTable().end()) {
+    io.err << "tgrv: unknown command '" << first << "'\nTry 'tgrv --help'.\n";
+    return kExitUsage;
+  }
+  const std::vector<std::string> rest(words.begin() + 1, words.end());
+  return it->second(rest, io);
+}
+
+}  // namespace tgrv
