@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SceneRun.h"
+#include "ToolFixture.h"
+#include "dynamics/StepScene.h"
+#include "figures/SampleScenes.h"
+#include "storage/SceneFile.h"
+
+namespace tgrv {
+namespace {
+
+using testing::ToolResult;
+using testing::ToolTest;
+
+// A state as the tool holds one after opening a scene file.
+orb::Global Loaded(const std::string& path) {
+  orb::Global g;
+  orb::ApplyStartDefaults(g);
+  g.SpiralMode = 0;
+  orb::ApplyFinalDefaults(g);
+  EXPECT_TRUE(orb::ReadSceneFile(path, g).ok()) << path;
+  return g;
+}
+
+// The easy square set moving, so that every step changes every value.
+orb::Global MovingSquare() {
+  orb::Global g = orb::MakeEasySquareScene();
+  for (int k = 1; k <= 4; ++k) {
+    g.U[k] = g.UNext[k] = 0.01L * k;
+    g.V[k] = g.VNext[k] = -0.02L * k;
+    g.W[k] = g.WNext[k] = 0.003L * k;
+  }
+  return g;
+}
+
+TEST_F(ToolTest, RunGivesTheSameBitsAsDirectSteps) {
+  ASSERT_TRUE(orb::WriteSceneFile(PathOf("in.tgrv"), MovingSquare()).ok());
+  struct Case {
+    std::vector<std::string> options;
+    orb::LawSettings settings;
+    bool inPlace;
+  };
+  orb::LawSettings pes;
+  pes.formula = orb::Formula::PES;
+  pes.mode = orb::DisplayMode::Taoscope;
+  pes.Cool = true;
+  pes.LeaveOutT1 = pes.LeaveOutT3 = true;
+  orb::LawSettings pe;
+  pe.formula = orb::Formula::PE;
+  const Case cases[] = {
+      {{}, orb::LawSettings{}, false},
+      {{"--formula", "PE"}, pe, true},
+      {{"--formula=pes", "--mode", "Taoscope", "--cool", "--leave-out", "3,1"}, pes, false},
+  };
+  for (const Case& c : cases) {
+    const std::string out = c.inPlace ? PathOf("in.tgrv") : PathOf("out.tgrv");
+    orb::Global direct = Loaded(PathOf("in.tgrv"));
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(orb::StepScene(direct, c.settings), orb::StepResult::Ok);
+
+    std::vector<std::string> args = {"run", PathOf("in.tgrv"), "--steps", "1000", "-o", out};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolResult result = Tgrv(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "") << "no progress bar when standard error is no terminal";
+    EXPECT_EQ(ReadBytes(out), RecordBytes(orb::PackScene(direct))) << ::testing::PrintToString(c.options);
+  }
+}
+
+// Taons 1 and 2 alone, without force between them (A1 = 0), closing in at
+// 0.125 per step: after step 4 they share a position, and step 5 faults.
+orb::Global CollidingPair() {
+  orb::Global g = orb::MakeEasySquareScene();
+  g.A1 = 0;
+  g.Dt = 0.5L;
+  g.TaonPresent[3] = g.TaonPresent[4] = 0;
+  g.X[1] = g.XNext[1] = 0;
+  g.X[2] = g.XNext[2] = 1;
+  g.Y[2] = g.YNext[2] = g.Y[1];
+  g.Z[2] = g.ZNext[2] = g.Z[1];
+  g.U[1] = g.UNext[1] = 0.25L;
+  g.U[2] = g.UNext[2] = -0.25L;
+  return g;
+}
+
+TEST_F(ToolTest, AFaultingStepWritesNothingUnlessAskedToKeepTheLastGoodState) {
+  ASSERT_TRUE(orb::WriteSceneFile(PathOf("pair.tgrv"), CollidingPair()).ok());
+
+  const ToolResult plain = Tgrv({"run", PathOf("pair.tgrv"), "--steps", "10", "-o", PathOf("out.tgrv")});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(plain.err, "tgrv run: " + PathOf("pair.tgrv") +
+                           ": step 5 of 10 failed with a floating-point fault (an invalid operation, a division by "
+                           "zero, an overflow or a non-finite value); nothing was written\n");
+  EXPECT_FALSE(Exists("out.tgrv"));
+
+  const ToolResult kept =
+      Tgrv({"run", PathOf("pair.tgrv"), "--steps", "10", "-o", PathOf("out.tgrv"), "--keep-last-good"});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_NE(kept.err.find(": step 5 of 10 failed"), std::string::npos) << kept.err;
+  EXPECT_NE(kept.err.find("the state after step 4 was written to " + PathOf("out.tgrv")), std::string::npos)
+      << kept.err;
+  orb::Global direct = Loaded(PathOf("pair.tgrv"));
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(orb::StepScene(direct, {}), orb::StepResult::Ok);
+  EXPECT_EQ(direct.X[1], 0.5L);
+  EXPECT_EQ(direct.X[2], 0.5L);
+  EXPECT_EQ(ReadBytes(PathOf("out.tgrv")), RecordBytes(orb::PackScene(direct)));
+}
+
+TEST(SceneRun, ReportsProgressInBlocksAndStopsAtTheFirstFault) {
+  struct Recorder : RunObserver {
+    std::vector<std::int64_t> done;
+    void StepsDone(std::int64_t d, std::int64_t total) override {
+      EXPECT_EQ(total, 150);
+      done.push_back(d);
+    }
+  } recorder;
+  orb::Global g = orb::MakeEasySquareScene();
+  const RunOutcome full = RunSceneSteps(g, {}, 150, &recorder);
+  EXPECT_EQ(full.stepsDone, 150);
+  EXPECT_FALSE(full.Faulted());
+  EXPECT_EQ(recorder.done, (std::vector<std::int64_t>{64, 128, 150}));
+
+  orb::Global pair = CollidingPair();
+  const RunOutcome faulted = RunSceneSteps(pair, {}, 1000);
+  EXPECT_EQ(faulted.stepsDone, 4);
+  EXPECT_EQ(faulted.failedStep, 5);
+}
+
+}  // namespace
+}  // namespace tgrv

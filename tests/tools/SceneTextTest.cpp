@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ExactValue.h"
+#include "SceneFields.h"
+#include "SceneText.h"
+#include "ToolFixture.h"
+#include "figures/SampleScenes.h"
+
+namespace tgrv {
+namespace {
+
+using testing::ToolResult;
+using testing::ToolTest;
+
+// The easy square (slots 5..60 absent) with stored values no arithmetic
+// would make: NaNs with payloads of both kinds and signs, signed zeros,
+// subnormals, a pseudo-denormal, an unnormal, and a presence byte of 5.
+orb::SceneRecord OddRecord() {
+  orb::SceneRecord r = orb::PackScene(orb::MakeEasySquareScene());
+  const auto put = [&r](std::size_t offset, const char* hex) { StoreBytes(r, offset, ParseExactText(hex).value()); };
+  put(TaonValueOffset(7, 0), "7FFFA000000000000123");  // signalling NaN, payload 0x123, absent slot
+  put(TaonValueOffset(4, 3), "FFFFC000000000ABCDEF");  // negative quiet NaN with a payload
+  put(TaonValueOffset(2, 1), "80000000000000000000");  // -0
+  put(TaonValueOffset(3, 2), "00000000000000000001");  // smallest subnormal
+  put(TaonValueOffset(60, 5), "80000123456789ABCDEF");  // negative subnormal, last value of the record
+  put(ParameterOffset(14), "00008000000000000000");  // pseudo-denormal F3
+  put(TaonValueOffset(8, 4), "3FFF0000000000000001");  // unnormal
+  r[PresenceOffset(9)] = 5;
+  return r;
+}
+
+class SceneTextRoundTrip : public ToolTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SceneTextRoundTrip, ExportThenImportGivesBackEveryByte) {
+  const orb::SceneRecord original = OddRecord();
+  WriteBytes(PathOf("odd.tgrv"), RecordBytes(original));
+
+  const ToolResult exported = Tgrv({"export", PathOf("odd.tgrv"), "--format", GetParam()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err, "");
+  WriteBytes(PathOf("odd.txt"), exported.out);
+
+  const ToolResult imported = Tgrv({"import", PathOf("odd.txt"), PathOf("back.tgrv")});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(ReadBytes(PathOf("back.tgrv")), RecordBytes(original));
+  EXPECT_EQ(DetectTextFormat(exported.out), std::string(GetParam()) == "json" ? TextFormat::Json : TextFormat::Csv);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, SceneTextRoundTrip, ::testing::Values("csv", "json"));
+
+TEST(SceneText, CsvHoldsTheWholeRecordLineByLine) {
+  const std::string csv = SceneToCsv(OddRecord());
+  EXPECT_EQ(csv.substr(0, csv.find('\n', 14) + 1), "tgrv-scene,1\nDt,3FF583126E978D4FDF3B\n");
+  EXPECT_NE(csv.find("\nF3,00008000000000000000\n"), std::string::npos);
+  EXPECT_NE(csv.find("\ntaon,present,X,Y,Z,U,V,W\n"), std::string::npos);
+  EXPECT_NE(csv.find("\n7,0,7FFFA000000000000123,"), std::string::npos) << "absent slots keep their values";
+  EXPECT_NE(csv.find("\n9,5,"), std::string::npos) << "the presence byte as stored";
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 78);
+}
+
+TEST(SceneText, ReadsCarriageReturnsAndAMissingFinalLineEnd) {
+  const orb::SceneRecord original = OddRecord();
+  std::string csv = SceneToCsv(original);
+  csv.pop_back();
+  std::string crlf;
+  for (char c : csv) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const SceneTextParse parsed = SceneFromText(crlf);
+  ASSERT_TRUE(parsed.record) << parsed.error;
+  EXPECT_EQ(*parsed.record, original);
+}
+
+// Replaces the first occurrence of `from` in `text`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The first `lines` lines of a text, line ends included.
+std::string FirstLines(const std::string& text, int lines) {
+  std::size_t end = 0;
+  for (int i = 0; i < lines; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+TEST(SceneText, RefusesTextThatIsNotAWholeValidSceneAndSaysWhere) {
+  const orb::SceneRecord record = OddRecord();
+  const std::string csv = SceneToCsv(record);
+  const std::string json = SceneToJson(record);
+  const std::string taon1 = "\"k\": 1, \"present\": 1, ";
+  struct Case { std::string text; std::string error; };
+  const Case cases[] = {
+      {"", "line 1: the text ends here, but the line 'tgrv-scene,1' must follow"},
+      {"hello\n", "line 1, column 1: not a scene text"},
+      {Replaced(csv, "tgrv-scene,1", "tgrv-scene,2"), "line 1, column 12: unsupported version '2'"},
+      // Cut at a line end: taon 22 is on line 40, so taon 23 is missing from line 41.
+      {FirstLines(csv, 40), "line 41: the text ends here, but the row of taon 23 must follow"},
+      // Cut inside the row of taon 12 (line 30).
+      {FirstLines(csv, 29) + "12,0,3FFF80000000", "line 30, column 18: the row of taon 12 needs 8 fields, found 3"},
+      {Replaced(csv, ",80000000000000000000,", ",8000000000000000000Z,"),
+       "line 20, column 26: Y of taon 2 must be 20 hexadecimal digits, found '8000000000000000000Z'"},
+      {Replaced(csv, "\nB1,", "\nB2,"), "line 4, column 1: expected the line of B1, found 'B2'"},
+      {Replaced(csv, "\n9,5,", "\n9,256,"), "line 27, column 3: the presence of taon 9 must be a whole number 0 to 255"},
+      {Replaced(csv, "\n9,5,", "\n10,5,"), "line 27, column 1: expected the row of taon 9, found '10'"},
+      {csv + "61,0\n", "line 79: unexpected text after the row of taon 60"},
+      {json.substr(0, json.size() / 2), ": unexpected end of text"},
+      {Replaced(json, "\"version\": 1", "\"version\": 2"), "line 3, column 14: unsupported \"version\""},
+      {Replaced(json, "\"A1\"", "\"A0\""), "line 6, column 5: unknown member \"A0\" in \"parameters\""},
+      {Replaced(json, "\"A1\"", "\"B1\""), "line 7, column 5: member \"B1\" appears twice in \"parameters\""},
+      {Replaced(json, "\"Dt\": \"3FF5", "\"Dt\": \"3FF"), "line 4, column 9: Dt must be a string of 20 hexadecimal digits"},
+      {Replaced(json, taon1, "\"k\": 1, "), "line 23, column 186: taon 1 lacks the member \"present\""},
+      {Replaced(json, taon1, "\"k\": 2, \"present\": 1, "), "line 23, column 11: entry 1 of \"taons\" has \"k\": 2"},
+      {Replaced(json, taon1, "\"k\": 1, \"present\": true, "), "line 23, column 25: \"present\" of taon 1 must be a whole number"},
+      {"{\"format\": " + std::string(100, '['), "line 1, column 76: nesting is deeper than 64 levels"},
+      {json + "x", "unexpected text after the end of the document"},
+  };
+  for (const Case& c : cases) {
+    const SceneTextParse parsed = SceneFromText(c.text);
+    EXPECT_FALSE(parsed.record) << c.error;
+    EXPECT_NE(parsed.error.find(c.error), std::string::npos) << "got: " << parsed.error << "\nwanted: " << c.error;
+  }
+}
+
+TEST_F(ToolTest, ImportOfATruncatedTextNamesTheLineAndLeavesTheOutputAlone) {
+  const std::string csv = SceneToCsv(OddRecord());
+  WriteBytes(PathOf("cut.csv"), FirstLines(csv, 40));
+  WriteBytes(PathOf("out.tgrv"), "old contents");
+
+  const ToolResult result = Tgrv({"import", PathOf("cut.csv"), PathOf("out.tgrv")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "tgrv import: " + PathOf("cut.csv") +
+                            ": line 41: the text ends here, but the row of taon 23 must follow\n");
+  EXPECT_EQ(ReadBytes(PathOf("out.tgrv")), "old contents");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"cut.csv", "out.tgrv"})) << "no temporary left behind";
+}
+
+}  // namespace
+}  // namespace tgrv
