@@ -7,7 +7,7 @@ namespace orb {
 namespace {
 
 // Copies text with every line end (CR LF, lone CR, lone LF) replaced by lineEnd.
-std::string ReplaceLineEnds(const std::string& text, const char* lineEnd) {
+std::string ReplaceLineEnds(std::string_view text, const char* lineEnd) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -31,17 +31,21 @@ std::string CommentFileName(const std::string& sceneFileName) {
   return sceneFileName.substr(0, keep) + ".txt";
 }
 
-// A final line end gives a final empty line, so what WriteCommentFile wrote
+// A final line end gives a final empty line, so what CommentFileBytes wrote
 // reads back as the same text.
+std::string SplitCommentText(std::string_view content) { return ReplaceLineEnds(content, "\n"); }
+
+// Line ends already in CR LF or CR form are taken as one line end each, never doubled.
+std::string CommentFileBytes(std::string_view text) { return ReplaceLineEnds(text, "\r\n"); }
+
 std::optional<std::string> ReadCommentFile(const std::string& path) {
   std::string content;
   if (!ReadFileBytes(path, std::numeric_limits<std::size_t>::max(), content).ok()) return std::nullopt;
-  return ReplaceLineEnds(content, "\n");
+  return SplitCommentText(content);
 }
 
 IoResult WriteCommentFile(const std::string& path, const std::string& text) {
-  // Line ends already in CR LF or CR form are taken as one line end each, never doubled.
-  const std::string content = ReplaceLineEnds(text, "\r\n");
+  const std::string content = CommentFileBytes(text);
   return WriteFileAtomically(path, content.data(), content.size());
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/Global.h"
 #include "storage/SceneFile.h"
 
 namespace orb {
+
+// The start entry held in start file content: the bytes up to the first LF
+// or CR LF, or all of them when there is no line end.
+std::string ParseStartFileText(std::string_view content);
 
 // Reads the first line of the start file (up to LF, CR LF or the end) into
 // StartEntry. CannotOpen when the file is missing or unreadable.

@@ -29,6 +29,20 @@ TEST_F(StartFileTest, ReadTakesTheFirstLine) {
   }
 }
 
+TEST(ParseStartFileText, EndsTheEntryAtLfOrCrLfOnly) {
+  using namespace std::string_literals;
+  struct Case { std::string content, entry; };
+  const Case cases[] = {
+      {"path\r", "path\r"},            // a lone CR is no line end
+      {"a\rb\nc", "a\rb"},
+      {"a\r\r\nb", "a\r"},           // only the CR next to the LF belongs to the line end
+      {"\n", ""},
+      {"\r", "\r"},
+      {"nul\0inside\r\n"s, "nul\0inside"s},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseStartFileText(c.content), c.entry) << c.content;
+}
+
 TEST_F(StartFileTest, MissingFileCannotBeOpenedAndKeepsTheEntry) {
   Global g;
   g.StartEntry = "before";
@@ -64,6 +78,22 @@ TEST_F(CommentFileTest, ReadAcceptsEveryLineEnd) {
   WriteBytes(path, "crlf\r\nlf\ncr\rlast\r\n");
   EXPECT_EQ(ReadCommentFile(path), std::optional<std::string>("crlf\nlf\ncr\nlast\n"));
   EXPECT_EQ(ReadCommentFile(PathOf("missing.txt")), std::nullopt);
+}
+
+TEST(CommentText, SplitsAtEveryLineEndAndJoinsWithCrLf) {
+  struct Case { std::string content, text, written; };
+  const Case cases[] = {
+      {"a\r\r\nb", "a\n\nb", "a\r\n\r\nb"},  // CR, then CR LF
+      {"a\n\rb", "a\n\nb", "a\r\n\r\nb"},    // LF CR is two line ends
+      {"\r", "\n", "\r\n"},
+      {"", "", ""},
+      {"no line end", "no line end", "no line end"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitCommentText(c.content), c.text) << c.content;
+    EXPECT_EQ(CommentFileBytes(c.text), c.written) << c.content;
+    EXPECT_EQ(SplitCommentText(CommentFileBytes(c.text)), c.text) << c.content;
+  }
 }
 
 TEST_F(CommentFileTest, WriteSeparatesLinesByCrLfAndReadsBackTheSameText) {
