@@ -1,1 +1,51 @@
-// Filled in by the window work.
+#include "view/TaonRendering.h"
+
+#include <algorithm>
+#include <string>
+
+#include "view/Projection.h"
+
+namespace orb {
+
+Rgb TaonColour(int k, int taonCount, DisplayMode mode) {
+  if (mode == DisplayMode::Taoscope) return IsOdd(k) ? colour::Red : colour::Lime;
+  switch (GroupOf(k, taonCount)) {
+    case 1: return colour::Lime;
+    case 2: return colour::Yellow;
+    default: return colour::Red;
+  }
+}
+
+void ClearView(Canvas& canvas, const DrawingArea& area) {
+  canvas.setPenColour(colour::Black);
+  canvas.setBrushColour(colour::Black);
+  canvas.rectangle(area.left, area.top, area.right, area.bottom);
+}
+
+void DrawTaons(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode mode) {
+  ProjectTaons(g);
+  ClearView(canvas, area);
+  const int last = std::min(g.TaonCount, MaxTaons);
+  auto drawable = [&g](int k) { return g.TaonPresent[k] && g.ScreenValid[k]; };
+
+  for (int k = 1; k <= last; ++k) {
+    if (!drawable(k)) continue;
+    const Rgb c = TaonColour(k, g.TaonCount, mode);
+    const int x = g.ScreenX[k], y = g.ScreenY[k];
+    canvas.setPixel(x, y, c);
+    canvas.setPixel(x + 1, y, c);
+    canvas.setPixel(x, y + 1, c);
+    canvas.setPixel(x + 1, y + 1, c);
+  }
+
+  // Every label comes after every square, so a label's black cell hides the
+  // squares beneath it whichever taon they belong to.
+  if (!g.ShowNumbers) return;
+  for (int k = 1; k <= last; ++k) {
+    if (!drawable(k)) continue;
+    canvas.setFontColour(TaonColour(k, g.TaonCount, mode));
+    canvas.textOut(g.ScreenX[k] + 2, g.ScreenY[k] + 2, std::to_string(k));
+  }
+}
+
+}  // namespace orb

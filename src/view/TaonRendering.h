@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/Global.h"
+#include "model/LawSettings.h"
+#include "view/Canvas.h"
+
+namespace orb {
+
+// The colour of taon k's square and label in the given display mode:
+// Taoscope by parity (odd red, even lime), Gravoscope by group
+// (lime, yellow, red).
+Rgb TaonColour(int k, int taonCount, DisplayMode mode);
+
+// Fills the drawing area black with a black pen and brush, and leaves both black.
+void ClearView(Canvas& canvas, const DrawingArea& area);
+
+// Projects every present taon, clears the view and draws each as a 2 x 2
+// square in its colour, then, when ShowNumbers is set, its number on an
+// opaque black cell 2 pixels right of and below it. Points without a
+// drawable pixel are left out.
+void DrawTaons(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode mode);
+
+}  // namespace orb

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "model/Extended.h"
+#include "model/Global.h"
+
+namespace orb {
+
+// The view's redraw, RedrawView in the window: the figure while SpiralMode is
+// set, the taons otherwise.
+using ViewRedraw = std::function<void()>;
+
+// The step sizes of one "Amplitude" track bar position.
+struct StepRow {
+  Extended angleStep;
+  Extended zoomStep;
+};
+
+// AngleStep and ZoomStep for the track bar positions 0..10.
+extern const std::array<StepRow, 11> StepTable;
+
+// Sets AngleStep and ZoomStep from row p of StepTable; a position outside
+// 0..10 changes nothing. True when the steps were set.
+bool ApplyTrackBarPosition(Global& g, int position);
+
+// Zoom out (DaoBack): Scale falls by 3 ZoomStep while it is at least
+// 9 ZoomStep, below that it is divided by ZoomStep.
+void ZoomOut(Global& g);
+
+// Zoom in (DaoForvard): Scale rises by 3 ZoomStep.
+void ZoomIn(Global& g);
+
+// The six rotation buttons of the view cluster.
+enum class RotationButton { DaoTeta, DaoTeta1, DaoPhi, DaoPhi1, DaoPsi, DaoPsi1 };
+
+// One press of a rotation button: its spin angle moves by AngleStep; the
+// figure view turns its vertices by it in the redraw, the taon view adds it
+// to the view angle first; afterwards that spin angle is 0 again.
+void PressRotationButton(Global& g, RotationButton button, const ViewRedraw& redraw);
+
+// DaoStop: all three spin angles back to 0 (the caller redraws).
+void ClearSpin(Global& g);
+
+// Mouse buttons as the drag rule tells them apart.
+enum class DragButton { Right, Other };
+
+// Stores the press position of the button on the drawing area.
+void RecordMouseDown(Global& g, DragButton button, int x, int y);
+
+// The drag rule at the release at (x, y): the right button turns in the
+// screen plane and zooms, any other turns and tilts; the figure view turns by
+// the spin angles and keeps them while "ShowSpin" is ticked, the taon view
+// folds them into the view angles and clears them.
+void ApplyDragRelease(Global& g, DragButton button, int x, int y, bool showSpinTicked,
+                      const ViewRedraw& redraw);
+
+// "Move to center": Scale 120 and no pan; the angles stay (the caller redraws).
+void MoveToCenter(Global& g);
+
+// The four hidden pan commands.
+enum class PanDirection { Left, Right, Up, Down };
+
+// Moves the picture by PanStep pixels (the caller redraws).
+void PanView(Global& g, PanDirection direction);
+
+}  // namespace orb
