@@ -96,7 +96,12 @@ std::array<Extended*, 15> ParameterRefs(Global& g) {
 }
 
 QFont DialogFont(int points = 8, bool bold = false) {
-  QFont font(QStringLiteral("MS Sans Serif"), points);
+  QFont font;
+  // Where the classic face is missing, a face of the same narrow metrics
+  // keeps the captions within the places they were laid out for.
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans")});
+  font.setPointSize(points);
   font.setBold(bold);
   return font;
 }
@@ -224,6 +229,7 @@ void TEditDlg::buildParameters() {
     QLineEdit* range = AddField(this, QStringLiteral("GroupRange%1").arg(group + 1),
                                 QString::fromLatin1(kRanges[group]), left + 24, 136, 49);
     range->setReadOnly(true);
+    range->setCursorPosition(0);
     SetFieldColours(range, colour[group], rangeText[group]);
   }
 }
