@@ -121,6 +121,15 @@ class EditDlgTest : public ::testing::Test {
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(table()->viewport(), &event);
   }
+  void pressMouse(int row, int column) {
+    const QPoint at = table()->visualRect(table()->model()->index(row, column)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, table()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table()->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, table()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(table()->viewport(), &release);
+  }
   void pressKey(QWidget* target, int key) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
     QApplication::sendEvent(target, &event);
@@ -248,6 +257,11 @@ TEST_F(EditDlgTest, TheTaonBlockFollowsTheSelectedRow) {
   pressKey(table(), Qt::Key_Down);
   EXPECT_EQ(child<QLabel>("NumberOfTaon")->text(), "8");
 
+  pressMouse(3, 2);
+  EXPECT_EQ(child<QLabel>("NumberOfTaon")->text(), "3");
+  pressMouse(5, 0);  // a number cell is no taon cell: nothing moves
+  EXPECT_EQ(child<QLabel>("NumberOfTaon")->text(), "3");
+
   selectRow(20);  // an absent taon shows its stored values, unticked
   EXPECT_EQ(text("EditX"), "5");
   EXPECT_FALSE(child<QCheckBox>("DaoTrue")->isChecked());
@@ -326,6 +340,22 @@ TEST_F(EditDlgTest, OkWithTheFileDialogCancelledClosesWithOkAndWritesNothing) {
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
   EXPECT_EQ(g.SceneFileName, "old.tgrv");
   EXPECT_EQ(g.Dt, 0.002L);
+}
+
+TEST_F(EditDlgTest, CancelAndEscapeCloseWithCancelAndKeepWhatYesApplied) {
+  type("EditX", "4.5");
+  click("Submit");
+  click("CancelBtn");
+  EXPECT_EQ(dlg->result(), QDialog::Rejected);
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(g.X[1], 4.5L);
+
+  dlg->show();
+  dlg->setResult(QDialog::Accepted);
+  pressKey(child("EditY"), Qt::Key_Escape);
+  EXPECT_EQ(dlg->result(), QDialog::Rejected);
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(dialogs.saveAsked, 0);
 }
 
 TEST_F(EditDlgTest, EnterInAFieldActivatesOkAndAFocusedButtonTakesItItself) {
