@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets; every target installs missing packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build release run test test-asan bench clean
+.PHONY: all deps build release run test test-asan bench clean fuzz fuzz-build fuzz-corpus
 
 all: build
 
@@ -29,6 +29,34 @@ test-asan: deps
 
 bench: release
 	./build/release/bench/orbilume_bench
+
+# Fuzzing with clang and libFuzzer, in its own build folder: `make fuzz FUZZ_SECONDS=60`
+# runs every target for that many seconds over the committed corpus in fuzz/corpus
+# (`make -j5 fuzz` runs them side by side). New inputs go to build/fuzz/corpus,
+# crashes and property violations to build/fuzz/findings.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := scene_record number_writer number_reader start_file comment_file
+FUZZ_DIR := build/fuzz
+fuzz_dict_number_writer := -dict=fuzz/number_text.dict
+fuzz_dict_number_reader := -dict=fuzz/number_text.dict
+fuzz_dict_start_file := -dict=fuzz/line_ends.dict
+fuzz_dict_comment_file := -dict=fuzz/line_ends.dict
+fuzz_len_number_writer := -max_len=10
+
+fuzz-build: deps
+	@cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz-corpus: fuzz-build
+	$(FUZZ_DIR)/orb_make_corpus fuzz/corpus
+
+fuzz: $(addprefix fuzz-run-,$(FUZZ_TARGETS))
+
+fuzz-run-%: fuzz-build
+	@mkdir -p $(FUZZ_DIR)/corpus/$* $(FUZZ_DIR)/findings/$*
+	$(FUZZ_DIR)/orb_fuzz_$* -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_DIR)/findings/$*/ $(fuzz_dict_$*) $(fuzz_len_$*) \
+	  $(FUZZ_DIR)/corpus/$* fuzz/corpus/$*
 
 clean:
 	rm -rf build
