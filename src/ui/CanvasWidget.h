@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+namespace orb {
+
+// The drawing area of the main window: shows the image the view is drawn
+// into. It tells the window's own presentations of a new drawing apart from
+// real paints (show, expose, resize), which it reports with realPaint()
+// before showing the image.
+class CanvasWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CanvasWidget(QWidget* parent = nullptr);
+
+  // The image the view draws into; as large as the widget.
+  QImage& image() { return image_; }
+  const QImage& image() const { return image_; }
+
+  // Shows the image's current drawing, at most once per display frame: a
+  // call within a frame of the last one is carried out at the frame's end.
+  void present();
+
+  // The next paint is a real one: realPaint() comes before it.
+  void requestRealPaint();
+
+  // Number of paints so far that were real ones.
+  int realPaintCount() const { return realPaints_; }
+
+ signals:
+  void realPaint();
+  void mousePressed(Qt::MouseButton button, QPoint position);
+  void mouseReleased(Qt::MouseButton button, QPoint position);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void presentNow();
+
+  QImage image_;
+  QElapsedTimer sincePresent_;
+  QTimer frameEnd_;
+  bool realPending_ = true;
+  int realPaints_ = 0;
+};
+
+}  // namespace orb

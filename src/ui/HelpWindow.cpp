@@ -1,0 +1,30 @@
+#include "ui/HelpWindow.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace orb {
+
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this)) {
+  setObjectName(QStringLiteral("HelpWindow"));
+  setWindowTitle(QStringLiteral("Orbilume Help"));
+  setModal(false);
+  resize(560, 520);
+  browser_->setObjectName(QStringLiteral("HelpBrowser"));
+  browser_->setOpenExternalLinks(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(browser_);
+}
+
+void HelpWindow::showFile(const QString& path) {
+  shownFile_ = path;
+  browser_->setSource(QUrl::fromLocalFile(path));
+  browser_->home();
+  show();
+  raise();
+  activateWindow();
+}
+
+}  // namespace orb

@@ -1,0 +1,58 @@
+#include "ui/ListingModel.h"
+
+#include "ui/LocaleNumbers.h"
+
+namespace orb {
+
+namespace {
+const char* const kPositionHeaders[3] = {"X", "Y", "Z"};
+const char* const kVelocityHeaders[3] = {"u(x)", "u(y)", "u(z)"};
+}  // namespace
+
+void ListingModel::fill(const Global& g) {
+  const bool velocities = g.ListVelocities != 0;
+  for (int k = 1; k <= MaxTaons; ++k) {
+    Row& row = rows_[k - 1];
+    row.present = k <= g.TaonCount && g.TaonPresent[k];
+    if (!row.present) continue;
+    if (velocities) {
+      row.value[0] = g.U[k];
+      row.value[1] = g.V[k];
+      row.value[2] = g.W[k];
+    } else {
+      row.value[0] = g.X[k];
+      row.value[1] = g.Y[k];
+      row.value[2] = g.Z[k];
+    }
+  }
+  if (velocities != velocities_) {
+    velocities_ = velocities;
+    emit headerDataChanged(Qt::Horizontal, 0, 2);
+  }
+  emit dataChanged(index(0, 0), index(MaxTaons - 1, 2), {Qt::DisplayRole});
+}
+
+QString ListingModel::cellText(int column, int row) const {
+  if (row == 0) return column == 0 ? QString() : headerData(column - 1, Qt::Horizontal).toString();
+  if (column == 0) return headerData(row - 1, Qt::Vertical).toString();
+  return data(index(row - 1, column - 1)).toString();
+}
+
+int ListingModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : MaxTaons; }
+
+int ListingModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+
+QVariant ListingModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  const Row& row = rows_[index.row()];
+  return row.present ? NumberToText(row.value[index.column()]) : QString();
+}
+
+QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return QString::number(section + 1);
+  if (section < 0 || section > 2) return {};
+  return QString::fromLatin1(velocities_ ? kVelocityHeaders[section] : kPositionHeaders[section]);
+}
+
+}  // namespace orb

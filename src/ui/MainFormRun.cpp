@@ -1,0 +1,95 @@
+// Run control: the Go/Stop button, the run loop and the step counter label.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "dynamics/StepScene.h"
+#include "ui/CanvasWidget.h"
+#include "ui/DesignFonts.h"
+#include "ui/DoubleClickLabel.h"
+#include "ui/LampShape.h"
+#include "ui/MainForm.h"
+#include "ui/UserPrompts.h"
+
+namespace orb {
+
+namespace {
+// The velocity reset arrives with the scene commands; until then its button
+// stays disabled whatever the run control would make of it.
+constexpr bool kVelocityResetReady = false;
+}  // namespace
+
+void TMainForm::setGoKind(GoKind kind) {
+  goKind_ = kind;
+  const bool ok = kind == GoKind::Ok;
+  Go->setText(ok ? QStringLiteral("Go") : QStringLiteral("Stop"));
+  Go->setIcon(style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton));
+  Go->setDefault(ok);
+}
+
+void TMainForm::setImagesEnabled(bool enabled) {
+  Images->setEnabled(enabled);
+  // The submenu's shortcut (F5) goes with it.
+  Daons1->setEnabled(enabled);
+  Spiral1->setEnabled(enabled);
+}
+
+void TMainForm::setNull00Enabled(bool enabled) { Null00->setEnabled(enabled && kVelocityResetReady); }
+
+void TMainForm::enterIdleControls() {
+  setGoKind(GoKind::Ok);
+  ShapeRed->setFill(colour::Maroon);
+  ShapeLime->setFill(colour::Lime);
+  g_.Stopped = 1;
+  setImagesEnabled(true);
+  setNull00Enabled(true);
+}
+
+void TMainForm::GoClick() {
+  if (!g_.Stopped) {
+    // Pressed during a run, from inside the run loop's message processing:
+    // the loop sees Stopped when that processing returns.
+    enterIdleControls();
+    return;
+  }
+  setGoKind(GoKind::Cancel);
+  ShapeRed->setFill(colour::Red);
+  ShapeLime->setFill(colour::Green);
+  g_.Stopped = 0;
+  setImagesEnabled(false);
+  setNull00Enabled(false);
+  Null00->setText(QStringLiteral("0"));
+  QPalette p = Null00->palette();
+  p.setColor(QPalette::ButtonText, ToQColor(colour::Maroon));
+  Null00->setPalette(p);
+  RunSteps(g_.StepCount);
+}
+
+void TMainForm::RunSteps(int startCount) {
+  // The loop counts on its own; StepCount is only written here.
+  std::uint32_t counter = static_cast<std::uint32_t>(startCount);
+  for (;;) {
+    ++counter;
+    if (StepScene(g_, lawSettings()) == StepResult::FloatFault) {
+      // The step was discarded whole: the run ends at the last good step.
+      enterIdleControls();
+      prompts_.showError(this, QStringLiteral("Invalid floating point operation"));
+      return;
+    }
+    g_.StepCount = static_cast<std::int32_t>(counter);
+    if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
+    drawTaons();
+    canvas_->present();
+    if (ShowList->isChecked()) FillListing();
+    emit stepCompleted(g_.StepCount);
+    QCoreApplication::processEvents();
+    if (g_.Stopped) return;
+  }
+}
+
+void TMainForm::LTimeDblClick() { g_.ShowTime = !g_.ShowTime; }
+
+}  // namespace orb
