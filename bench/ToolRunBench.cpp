@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <sstream>
+
+#include "SceneRun.h"
+#include "TerminalProgress.h"
+#include "dynamics/StepScene.h"
+#include "figures/SampleScenes.h"
+
+namespace tgrv {
+namespace {
+
+constexpr std::int64_t kSteps = 10000;
+
+orb::LawSettings SettingsWith(orb::Formula formula) {
+  orb::LawSettings s;
+  s.formula = formula;
+  return s;
+}
+
+// Items are steps: "tgrv run" on the sixty-taon scene, through the loop and
+// the progress observer the command uses when standard error is no terminal.
+void ToolRun(benchmark::State& state, orb::Formula formula) {
+  const orb::Global start = orb::MakeSixtyTaonScene();
+  const orb::LawSettings settings = SettingsWith(formula);
+  std::ostringstream unused;
+  for (auto _ : state) {
+    state.PauseTiming();
+    orb::Global g = start;
+    state.ResumeTiming();
+    TerminalProgress progress(unused, false);
+    const RunOutcome outcome = RunSceneSteps(g, settings, kSteps, &progress);
+    if (outcome.Faulted()) {
+      state.SkipWithError("a step faulted");
+      break;
+    }
+    benchmark::DoNotOptimize(g.X);
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+// The same steps called on the core directly, for comparison.
+void ToolRunBareStep(benchmark::State& state, orb::Formula formula) {
+  const orb::Global start = orb::MakeSixtyTaonScene();
+  const orb::LawSettings settings = SettingsWith(formula);
+  for (auto _ : state) {
+    state.PauseTiming();
+    orb::Global g = start;
+    state.ResumeTiming();
+    for (std::int64_t i = 0; i < kSteps; ++i) {
+      if (orb::StepScene(g, settings) != orb::StepResult::Ok) {
+        state.SkipWithError("a step faulted");
+        break;
+      }
+    }
+    benchmark::DoNotOptimize(g.X);
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+BENCHMARK_CAPTURE(ToolRun, E, orb::Formula::E)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ToolRunBareStep, E, orb::Formula::E)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ToolRun, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ToolRunBareStep, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ToolRun, PES, orb::Formula::PES)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ToolRunBareStep, PES, orb::Formula::PES)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tgrv
