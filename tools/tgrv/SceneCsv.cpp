@@ -57,8 +57,11 @@ std::vector<Field> SplitFields(std::string_view line) {
 
 std::string Quote(std::string_view text) {
   constexpr std::size_t kShown = 40;
-  if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
-  return "'" + std::string(text) + "'";
+  std::string quoted(1, '\'');
+  quoted.append(text.substr(0, kShown));
+  if (text.size() > kShown) quoted.append("...");
+  quoted.push_back('\'');
+  return quoted;
 }
 
 class CsvReader {
@@ -207,7 +210,10 @@ std::string SceneToCsv(const orb::SceneRecord& record) {
   text += TaonHeaderLine() + "\n";
   for (int k = 1; k <= orb::MaxTaons; ++k) {
     text += std::to_string(k) + "," + std::to_string(record[PresenceOffset(k)]);
-    for (int q = 0; q < 6; ++q) text += "," + ExactText(BytesAt(record, TaonValueOffset(k, q)));
+    for (int q = 0; q < 6; ++q) {
+      text.push_back(',');
+      text += ExactText(BytesAt(record, TaonValueOffset(k, q)));
+    }
     text += "\n";
   }
   return text;
