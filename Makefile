@@ -48,6 +48,7 @@ fuzz-build: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 fuzz-corpus: fuzz-build
+	@cmake --build $(FUZZ_DIR) --target orb_make_corpus
 	$(FUZZ_DIR)/orb_make_corpus fuzz/corpus
 
 fuzz: $(addprefix fuzz-run-,$(FUZZ_TARGETS))
