@@ -53,6 +53,7 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
   InitUiResources();
   createControls();
   connectControls();
+  setNull00Enabled(true);  // enabled at start
   FormCreate();
 }
 

@@ -1,0 +1,181 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "figures/SampleScenes.h"
+#include "ui/DoubleClickLabel.h"
+#include "ui/LampShape.h"
+#include "ui/ListingModel.h"
+#include "ui/MainFormFixture.h"
+
+namespace orb::test {
+namespace {
+
+// A window showing the easy square (the start file names a missing scene).
+class RunTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    writeStartFile(QFile::encodeName(path(QStringLiteral("gone.tgrv"))));
+    open();
+  }
+
+  struct Controls {
+    QString go;
+    bool stopped;
+    Rgb red, lime;
+    bool images, null00;
+  };
+  Controls controls() {
+    return {child<QPushButton>("Go")->text(), g().Stopped != 0, child<LampShape>("ShapeRed")->fill(),
+            child<LampShape>("ShapeLime")->fill(), child<QMenu>("Images")->isEnabled(),
+            child<QToolButton>("Null00")->isEnabled()};
+  }
+  void expectControls(const Controls& want) {
+    const Controls got = controls();
+    EXPECT_EQ(got.go, want.go);
+    EXPECT_EQ(got.stopped, want.stopped);
+    EXPECT_EQ(got.red, want.red);
+    EXPECT_EQ(got.lime, want.lime);
+    EXPECT_EQ(got.images, want.images);
+    EXPECT_EQ(got.null00, want.null00);
+  }
+};
+
+TEST_F(RunTest, ControlsSwitchWithGoAndStop) {
+  // The velocity reset comes with the scene commands: its button stays disabled.
+  const Controls idle{QStringLiteral("Go"), true, colour::Maroon, colour::Lime, true, false};
+  const Controls running{QStringLiteral("Stop"), false, colour::Red, colour::Green, false, false};
+  expectControls(idle);
+  child<QToolButton>("Null00")->setText(QStringLiteral("Yes Null"));
+  bool checked = false;
+  QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int step) {
+    if (step != 2) return;
+    checked = true;
+    expectControls(running);
+    EXPECT_EQ(child<QToolButton>("Null00")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(child<QAction>("Daons1")->isEnabled()) << "F5 goes with its menu";
+    EXPECT_FALSE(child<QPushButton>("Go")->isDefault());
+    QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+    expectControls(idle);
+  });
+  QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+  EXPECT_TRUE(checked);
+  expectControls(idle);
+  EXPECT_TRUE(child<QPushButton>("Go")->isDefault());
+  EXPECT_EQ(g().StepCount, 2);
+}
+
+TEST_F(RunTest, StopInTheFirstStepsMessagesMakesExactlyOneStep) {
+  const Global before = g();
+  QPushButton* go = child<QPushButton>("Go");
+  // The click on Stop is waiting when the run begins.
+  QTimer::singleShot(0, go, [go] { QTest::mouseClick(go, Qt::LeftButton); });
+  QTest::mouseClick(go, Qt::LeftButton);
+  EXPECT_EQ(g().StepCount, 1);
+  EXPECT_NE(g().X[1], before.X[1]) << "the one step moved the taons";
+}
+
+TEST_F(RunTest, SecondRunContinuesTheCount) {
+  runSteps(5);
+  EXPECT_EQ(g().StepCount, 5);
+  runSteps(7);
+  EXPECT_EQ(g().StepCount, 12);
+}
+
+TEST_F(RunTest, CounterLabelShowsTheCountOnlyWhileSwitchedOn) {
+  auto* label = child<DoubleClickLabel>("LTime");
+  runSteps(3);
+  EXPECT_EQ(label->text(), QStringLiteral("0"));
+  QTest::mouseDClick(label, Qt::LeftButton);
+  EXPECT_EQ(label->text(), QStringLiteral("0")) << "the next step writes it";
+  runSteps(2);
+  EXPECT_EQ(label->text(), QStringLiteral("5"));
+  QTest::mouseDClick(label, Qt::LeftButton);
+  runSteps(1);
+  EXPECT_EQ(label->text(), QStringLiteral("5"));
+}
+
+TEST_F(RunTest, ListingFollowsTheRunOnlyWhileShowListingIsTicked) {
+  child<QCheckBox>("ShowList")->setChecked(false);
+  const QString before = form_->listing().cellText(1, 1);
+  runSteps(3);
+  EXPECT_EQ(form_->listing().cellText(1, 1), before);
+  child<QCheckBox>("ShowList")->setChecked(true);
+  runSteps(1);
+  EXPECT_NE(form_->listing().cellText(1, 1), before);
+}
+
+TEST_F(RunTest, EnterStartsAndEscStops) {
+  int steps = 0;
+  QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int) {
+    if (++steps == 2) QTest::keyClick(child<QWidget>("EditDT"), Qt::Key_Escape);
+  });
+  QTest::keyClick(child<QWidget>("EditDT"), Qt::Key_Return);
+  EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(g().Stopped);
+  EXPECT_EQ(g().StepCount, 2);
+}
+
+TEST_F(RunTest, ClosingTheWindowDuringARunStopsIt) {
+  QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int step) {
+    if (step == 3) form_->close();
+  });
+  QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+  EXPECT_TRUE(g().Stopped);
+  EXPECT_EQ(g().StepCount, 3);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(RunTest, ExitDuringARunStopsIt) {
+  QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int step) {
+    if (step == 2) QTest::keyClick(form_.get(), Qt::Key_X, Qt::AltModifier);
+  });
+  QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+  EXPECT_TRUE(g().Stopped);
+  EXPECT_EQ(g().StepCount, 2);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(RunTest, ZeroTimeStepStillCountsAndDraws) {
+  g().Dt = 0;
+  const Global before = g();
+  runSteps(4);
+  EXPECT_EQ(g().StepCount, 4);
+  EXPECT_EQ(g().X, before.X);
+}
+
+// Two taons at one place: the first step faults.
+class FaultTest : public MainFormTest {};
+
+TEST_F(FaultTest, FaultStopsTheRunOnceWithTheStateOfTheLastGoodStep) {
+  Global scene = MakeEasySquareScene();
+  scene.X[2] = scene.XNext[2] = scene.X[1];
+  scene.Y[2] = scene.YNext[2] = scene.Y[1];
+  scene.Z[2] = scene.ZNext[2] = scene.Z[1];
+  writeStartFile(QFile::encodeName(writeScene(QStringLiteral("clash.tgrv"), scene)));
+  open();
+  const Global before = g();
+  int steps = 0;
+  QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int) { ++steps; });
+  QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(prompts_.errors, std::vector<QString>{QStringLiteral("Invalid floating point operation")});
+  EXPECT_TRUE(g().Stopped);
+  EXPECT_EQ(child<QPushButton>("Go")->text(), QStringLiteral("Go"));
+  EXPECT_EQ(child<LampShape>("ShapeRed")->fill(), colour::Maroon);
+  EXPECT_EQ(child<LampShape>("ShapeLime")->fill(), colour::Lime);
+  EXPECT_TRUE(child<QMenu>("Images")->isEnabled());
+  EXPECT_EQ(g().StepCount, 0);
+  EXPECT_EQ(g().X, before.X);
+  EXPECT_EQ(g().U, before.U);
+  EXPECT_EQ(g().XNext, before.XNext);
+  EXPECT_EQ(g().UNext, before.UNext);
+}
+
+}  // namespace
+}  // namespace orb::test
