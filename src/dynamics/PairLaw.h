@@ -10,10 +10,10 @@ namespace orb {
 Extended Power(Extended base, Extended exponent);
 
 // +1 in Taoscope, -1 in Gravoscope.
-int ScopeSign(const LawSettings& s);
+inline int ScopeSign(const LawSettings& s) { return s.mode == DisplayMode::Taoscope ? 1 : -1; }
 
 // 1 when k - j is even, -ScopeSign() when it is odd.
-int PairSign(int k, int j, const LawSettings& s);
+inline int PairSign(int k, int j, const LawSettings& s) { return ((k - j) % 2 == 0) ? 1 : -ScopeSign(s); }
 
 // One component of the total force that all other present taons exert on
 // present taon k, at the current positions X, Y, Z. A fault (coincident

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "dynamics/FloatFaultGuard.h"
-#include "dynamics/PairLaw.h"
+#include "dynamics/ForcePass.h"
 
 namespace orb {
 
@@ -13,20 +13,22 @@ StepResult StepScene(Global& g, const LawSettings& s) {
   const FloatFaultGuard guard;
   const int n = g.TaonCount < MaxTaons ? g.TaonCount : MaxTaons;
 
+  // All forces at the positions of the start of the step, as ForceX, ForceY
+  // and ForceZ give them.
+  TaonArray<Extended> fx, fy, fz;
+  const int workerFlags = detail::ComputeForces(g, s, fx, fy, fz);
+
   // The integration pass works on copies, so that a fault anywhere in the
   // step leaves the scene exactly as it was.
   TaonArray<Extended> xNext = g.XNext, yNext = g.YNext, zNext = g.ZNext;
   TaonArray<Extended> uNext = g.UNext, vNext = g.VNext, wNext = g.WNext;
   for (int k = 1; k <= n; ++k) {
     if (!g.TaonPresent[k]) continue;
-    const Extended fx = ForceX(g, s, k);
-    uNext[k] = DampingFactor(s) * (uNext[k] + fx * g.Dt);
+    uNext[k] = DampingFactor(s) * (uNext[k] + fx[k] * g.Dt);
     xNext[k] = xNext[k] + uNext[k] * g.Dt;
-    const Extended fy = ForceY(g, s, k);
-    vNext[k] = DampingFactor(s) * (vNext[k] + fy * g.Dt);
+    vNext[k] = DampingFactor(s) * (vNext[k] + fy[k] * g.Dt);
     yNext[k] = yNext[k] + vNext[k] * g.Dt;
-    const Extended fz = ForceZ(g, s, k);
-    wNext[k] = DampingFactor(s) * (wNext[k] + fz * g.Dt);
+    wNext[k] = DampingFactor(s) * (wNext[k] + fz[k] * g.Dt);
     zNext[k] = zNext[k] + wNext[k] * g.Dt;
   }
 
@@ -39,7 +41,7 @@ StepResult StepScene(Global& g, const LawSettings& s) {
         !std::isfinite(uNext[k]) || !std::isfinite(vNext[k]) || !std::isfinite(wNext[k]))
       return StepResult::FloatFault;
   }
-  if (FloatFaultGuard::Faulted()) return StepResult::FloatFault;
+  if (workerFlags != 0 || FloatFaultGuard::Faulted()) return StepResult::FloatFault;
 
   for (int k = 1; k <= n; ++k) {
     if (!g.TaonPresent[k]) continue;

@@ -1,0 +1,78 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "dynamics/LiteralLaw.h"
+#include "dynamics/StepScene.h"
+#include "dynamics/StepThreads.h"
+#include "figures/SampleScenes.h"
+
+namespace orb {
+namespace {
+
+using StepFunction = StepResult (*)(Global&, const LawSettings&);
+
+// Steps measured from one start before the scene starts again: every
+// benchmark measures the same steps however many it makes (the scene spreads
+// out as it runs, and far pairs cost less under "PES").
+constexpr int StepsPerRun = 200;
+
+// One item: one step of the sixty-taon scene. Every step must succeed and
+// leave finite values; a scene that diverges is reported, not measured.
+void RunSteps(benchmark::State& state, StepFunction step, Formula formula, int threads) {
+  SetStepThreads(threads);
+  const Global start = MakeSixtyTaonScene();
+  Global g = start;
+  LawSettings s;
+  s.formula = formula;
+  long long steps = 0;
+  int inRun = 0;
+  for (auto _ : state) {
+    if (inRun == StepsPerRun) {
+      state.PauseTiming();
+      g = start;
+      inRun = 0;
+      state.ResumeTiming();
+    }
+    if (step(g, s) != StepResult::Ok) {
+      state.SkipWithError(("the scene diverged at step " + std::to_string(inRun + 1)).c_str());
+      break;
+    }
+    ++inRun;
+    ++steps;
+    benchmark::ClobberMemory();
+  }
+  for (int k = 1; k <= MaxTaons; ++k)
+    if (!std::isfinite(g.X[k]) || !std::isfinite(g.Y[k]) || !std::isfinite(g.Z[k])) {
+      state.SkipWithError("non-finite position after the measured steps");
+      break;
+    }
+  state.counters["threads"] = LastStepThreadCount();
+  state.SetItemsProcessed(steps);
+  SetStepThreads(0);
+}
+
+// As many threads as a step uses by default: one per core.
+const int AllThreads = [] {
+  SetStepThreads(0);
+  return StepThreads();
+}();
+
+// The program's step on one thread, against the law written term by term.
+BENCHMARK_CAPTURE(RunSteps, E, &StepScene, Formula::E, 1)->Name("StepScene/E");
+BENCHMARK_CAPTURE(RunSteps, PE, &StepScene, Formula::PE, 1)->Name("StepScene/PE");
+BENCHMARK_CAPTURE(RunSteps, PES, &StepScene, Formula::PES, 1)->Name("StepScene/PES");
+BENCHMARK_CAPTURE(RunSteps, LiteralE, &literal::StepScene, Formula::E, 1)->Name("StepSceneLiteral/E");
+BENCHMARK_CAPTURE(RunSteps, LiteralPE, &literal::StepScene, Formula::PE, 1)->Name("StepSceneLiteral/PE");
+BENCHMARK_CAPTURE(RunSteps, LiteralPES, &literal::StepScene, Formula::PES, 1)->Name("StepSceneLiteral/PES");
+
+// "PES" shared among 1, 2 and all threads.
+BENCHMARK_CAPTURE(RunSteps, PES1, &StepScene, Formula::PES, 1)->Name("StepScene/PES/threads:1")->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, PES2, &StepScene, Formula::PES, 2)->Name("StepScene/PES/threads:2")->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, PESAll, &StepScene, Formula::PES, AllThreads)
+    ->Name("StepScene/PES/threads:" + std::to_string(AllThreads))
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace orb

@@ -1,0 +1,243 @@
+// The program's pair law and step against the law written term by term
+// (LiteralLaw): the same bits in every array, step after step.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dynamics/DynamicsFixtures.h"
+#include "dynamics/FloatFaultGuard.h"
+#include "dynamics/LiteralLaw.h"
+#include "dynamics/PairLaw.h"
+#include "dynamics/StepScene.h"
+#include "dynamics/StepThreads.h"
+#include "figures/SampleScenes.h"
+
+namespace orb {
+namespace {
+
+using testing::EmptyScene;
+using testing::PlaceTaon;
+using testing::SameBits;
+using testing::SameStepState;
+
+// Four taons over the three groups: groups 1 and 3 share their parameters,
+// group 2 has its own, so pairs of alike and of unlike groups both occur.
+// Absent slots keep values of their own, two of them exactly on present taons
+// and one a NaN. Taons 2 and 33 share their x coordinate.
+Global SmallMixedScene() {
+  Global g = EmptyScene();
+  g.Dt = 0.002L;
+  SetParametersOfGroup(g, 1, {1, 2.718L, 5, 10, 20});
+  SetParametersOfGroup(g, 2, {0.8L, 1.9L, 3.5L, 7, 15});
+  SetParametersOfGroup(g, 3, {1, 2.718L, 5, 10, 20});
+  PlaceTaon(g, 2, 0.25L, 0.1L, -0.2L);
+  PlaceTaon(g, 7, 1.1L, -0.4L, 0.3L);
+  PlaceTaon(g, 33, 0.25L, 0.9L, 0.45L);
+  PlaceTaon(g, 58, -0.7L, 0.2L, 0.15L);
+  g.U[7] = g.UNext[7] = 0.05L;
+  g.W[33] = g.WNext[33] = -0.03L;
+  // Absent slots: on top of taon 2 with velocities, on top of taon 58 with
+  // next-step values of its own, and one not a number at all.
+  PlaceTaon(g, 3, 0.25L, 0.1L, -0.2L);
+  g.U[3] = g.UNext[3] = 1;
+  PlaceTaon(g, 59, -0.7L, 0.2L, 0.15L);
+  g.XNext[59] = 5;
+  g.VNext[59] = -2;
+  PlaceTaon(g, 40, NAN, 1, 1);
+  g.TaonPresent[3] = g.TaonPresent[59] = g.TaonPresent[40] = 0;
+  return g;
+}
+
+struct RunCase {
+  std::string name;
+  LawSettings settings;
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<RunCase> AllSettings() {
+  std::vector<RunCase> cases;
+  const char* formulaNames[] = {"E", "PE", "PES"};
+  for (Formula formula : {Formula::E, Formula::PE, Formula::PES}) {
+    // Every formula in both modes with and without Cool; "PES" with every
+    // combination of its switches, each combination in both modes.
+    const int masks = formula == Formula::PES ? 8 : 1;
+    for (int mask = 0; mask < masks; ++mask)
+      for (DisplayMode mode : {DisplayMode::Gravoscope, DisplayMode::Taoscope})
+        for (bool cool : {false, true}) {
+          if (formula == Formula::PES && mask != 0 && cool != ((mask + (mode == DisplayMode::Taoscope)) % 2 == 1))
+            continue;
+          LawSettings s;
+          s.formula = formula;
+          s.mode = mode;
+          s.Cool = cool;
+          s.LeaveOutT1 = mask & 1;
+          s.LeaveOutT2 = mask & 2;
+          s.LeaveOutT3 = mask & 4;
+          std::string name = formulaNames[static_cast<int>(formula)];
+          if (formula == Formula::PES)
+            name += std::string("_") + (s.LeaveOutT1 ? "x" : "1") + (s.LeaveOutT2 ? "x" : "2") + (s.LeaveOutT3 ? "x" : "3");
+          name += mode == DisplayMode::Taoscope ? "_Taoscope" : "_Gravoscope";
+          name += cool ? "_Cool" : "";
+          cases.push_back({name, s});
+        }
+  }
+  return cases;
+}
+
+class ThousandSteps : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(ThousandSteps, SameBitsAsTheWrittenLaw) {
+  const LawSettings& s = GetParam().settings;
+  Global fast = SmallMixedScene();
+  Global written = fast;
+  for (int step = 1; step <= 1000; ++step) {
+    const StepResult a = StepScene(fast, s);
+    const StepResult b = literal::StepScene(written, s);
+    ASSERT_EQ(a, StepResult::Ok) << "step " << step;
+    ASSERT_EQ(a, b) << "step " << step;
+    ASSERT_TRUE(SameStepState(fast, written)) << "step " << step;
+  }
+  EXPECT_FALSE(SameStepState(fast, SmallMixedScene()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ThousandSteps, ::testing::ValuesIn(AllSettings()),
+                         [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+// The full scene, shared among threads, for a few steps of each formula.
+TEST(LiteralEquivalence, SixtyTaonsAgree) {
+  for (Formula formula : {Formula::E, Formula::PE, Formula::PES}) {
+    for (DisplayMode mode : {DisplayMode::Gravoscope, DisplayMode::Taoscope}) {
+      SCOPED_TRACE(static_cast<int>(formula) * 10 + static_cast<int>(mode));
+      LawSettings s;
+      s.formula = formula;
+      s.mode = mode;
+      Global fast = MakeSixtyTaonScene();
+      fast.B2 = 2.5L;  // groups 1 and 3 alike, group 2 not
+      fast.TaonPresent[45] = 0;
+      Global written = fast;
+      const int steps = formula == Formula::PES ? 2 : 10;
+      for (int step = 0; step < steps; ++step) {
+        ASSERT_EQ(StepScene(fast, s), StepResult::Ok);
+        ASSERT_EQ(literal::StepScene(written, s), StepResult::Ok);
+        ASSERT_TRUE(SameStepState(fast, written));
+      }
+    }
+  }
+}
+
+// Single components near every bound where a vanishing term is left out
+// (u = 0.008 and 1.6 for each shell, s = 1.8 and q = 0.02 for T1) and at
+// extreme distances and parameters: the same bits, the same faults. Each
+// summand is also seen alone, where a tiny term is not lost in a larger one.
+TEST(LiteralEquivalence, ForceAcrossTheVanishingBounds) {
+  const GroupParameters shapes[] = {
+      {1, 1, 0.37L, 13, 1e-3L},
+      {-2, 40, 2.5L, 2.5L, 2.5L},
+      {1, 1e1000L, 1e-1000L, 1e999L, 1e-999L},
+  };
+  std::vector<Extended> distances;
+  for (Extended r = 1e-5L; r < 1e5L; r *= 1.01L) distances.push_back(r);
+  for (Extended u : {0.008L, 1.6L, 1.8L / 4.725L * 1.029L, 0.02L / 0.09L * 1.029L})
+    for (Extended p : {1.0L, 0.37L, 13.0L, 1e-3L, 40.0L, 2.5L})
+      for (Extended f : {1 - 1e-18L, 1.0L, 1 + 1e-18L, 0.999L, 1.001L}) distances.push_back(u * p / 1.029L * f);
+  for (Extended r : {1e-1200L, 1e-1001L, 1e-999L, 1e-300L, 1e300L, 1e999L, 1e1001L, 1e1200L}) distances.push_back(r);
+
+  int compared = 0;
+  for (int summands : {0, 1, 2, 4}) {  // leave out none, or all but one
+    for (DisplayMode mode : {DisplayMode::Gravoscope, DisplayMode::Taoscope}) {
+      LawSettings s;
+      s.formula = Formula::PES;
+      s.mode = mode;
+      s.LeaveOutT1 = summands != 0 && summands != 1;
+      s.LeaveOutT2 = summands != 0 && summands != 2;
+      s.LeaveOutT3 = summands != 0 && summands != 4;
+      for (const GroupParameters& p : shapes) {
+        for (Extended r : distances) {
+          Global g = EmptyScene();
+          testing::SetAllGroups(g, p);
+          PlaceTaon(g, 1, 0, 0, 0);
+          PlaceTaon(g, 2, r * 0.6L, r * -0.8L, 0);
+          Extended fast, written;
+          bool fastFault, writtenFault;
+          {
+            const FloatFaultGuard guard;
+            fast = ForceY(g, s, 2);
+            fastFault = FloatFaultGuard::Faulted() || !std::isfinite(fast);
+          }
+          {
+            const FloatFaultGuard guard;
+            written = literal::ForceY(g, s, 2);
+            writtenFault = FloatFaultGuard::Faulted() || !std::isfinite(written);
+          }
+          const std::string where = "summands " + std::to_string(summands) + ", B " +
+                                    std::to_string(static_cast<double>(p.B)) + ", r " +
+                                    std::to_string(static_cast<double>(r));
+          ASSERT_EQ(fastFault, writtenFault) << where;
+          if (!fastFault) {
+            ASSERT_TRUE(SameBits(fast, written)) << where;
+            ++compared;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 20000);
+}
+
+// One, two, three and all threads: each sum is made in the same order
+// whoever computes its terms, so the bits are the same.
+TEST(StepThreads, ThreadCountDoesNotChangeBits) {
+  SetStepThreads(0);
+  const int all = StepThreads();
+  for (LawSettings s : {LawSettings{Formula::E}, LawSettings{Formula::PE}, LawSettings{Formula::PES},
+                        LawSettings{Formula::PES, true, false, false, DisplayMode::Taoscope, true}}) {
+    SCOPED_TRACE(static_cast<int>(s.formula));
+    Global reference;
+    for (int threads : {1, 2, 3, all}) {
+      SetStepThreads(threads);
+      Global g = MakeSixtyTaonScene();
+      g.C2 = 4;  // groups 1 and 3 alike, group 2 not
+      for (int step = 0; step < 10; ++step) ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+      if (s.formula == Formula::PES) {
+        EXPECT_EQ(LastStepThreadCount(), threads);
+      }
+      if (threads == 1)
+        reference = g;
+      else
+        EXPECT_TRUE(SameStepState(g, reference)) << threads << " threads";
+    }
+  }
+  SetStepThreads(0);
+}
+
+// Floating-point flags belong to each thread: a fault met by any of them
+// fails the step, wherever the faulty pair falls in the work. Here the
+// fault leaves no trace in the values: two taons 1e259 apart, each 5e258 from
+// the others, make s^19 of that one pair overflow while T1 stays finite.
+TEST(StepThreads, FaultOnAnyThreadDiscardsTheStep) {
+  const LawSettings s{Formula::PES, false, true, true};
+  SetStepThreads(0);
+  for (int threads : {2, 3, StepThreads()}) {
+    SetStepThreads(threads);
+    for (int m = 1; m <= 15; ++m) {
+      SCOPED_TRACE(::testing::Message() << threads << " threads, taons " << m << ", " << 61 - m);
+      Global g = MakeSixtyTaonScene();
+      PlaceTaon(g, m, -5e258L, 0, 0);
+      PlaceTaon(g, 61 - m, 5e258L, 0, 0);
+      const Global before = g;
+      EXPECT_EQ(StepScene(g, s), StepResult::FloatFault);
+      if (threads == 2 && m == 1) {
+        EXPECT_EQ(literal::StepScene(g, s), StepResult::FloatFault);
+      }
+      EXPECT_GT(LastStepThreadCount(), 1);
+      EXPECT_TRUE(SameStepState(g, before));
+    }
+  }
+  SetStepThreads(0);
+}
+
+}  // namespace
+}  // namespace orb
