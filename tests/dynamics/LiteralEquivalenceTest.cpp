@@ -128,6 +128,27 @@ TEST(LiteralEquivalence, SixtyTaonsAgree) {
   }
 }
 
+// ForceX, ForceY and ForceZ on their own, for every present taon.
+TEST(LiteralEquivalence, ForceComponentsAgree) {
+  Global mixed = MakeSixtyTaonScene();
+  mixed.A2 = -0.5L;
+  mixed.F3 = 3;
+  for (int k = 5; k <= MaxTaons; k += 7) mixed.TaonPresent[k] = 0;
+  mixed.X[12] = mixed.X[13];  // absent 12 exactly on present 13
+  mixed.Y[12] = mixed.Y[13];
+  mixed.Z[12] = mixed.Z[13];
+  for (LawSettings s : {LawSettings{Formula::E}, LawSettings{Formula::PE}, LawSettings{Formula::PES},
+                        LawSettings{Formula::PES, false, true, false, DisplayMode::Taoscope}}) {
+    SCOPED_TRACE(static_cast<int>(s.formula));
+    for (int k = 1; k <= MaxTaons; ++k) {
+      if (!mixed.TaonPresent[k]) continue;
+      EXPECT_TRUE(SameBits(ForceX(mixed, s, k), literal::ForceX(mixed, s, k))) << k;
+      EXPECT_TRUE(SameBits(ForceY(mixed, s, k), literal::ForceY(mixed, s, k))) << k;
+      EXPECT_TRUE(SameBits(ForceZ(mixed, s, k), literal::ForceZ(mixed, s, k))) << k;
+    }
+  }
+}
+
 // Single components near every bound where a vanishing term is left out
 // (u = 0.008 and 1.6 for each shell, s = 1.8 and q = 0.02 for T1) and at
 // extreme distances and parameters: the same bits, the same faults. Each
