@@ -21,6 +21,8 @@ orb::LawSettings SettingsWith(orb::Formula formula) {
 
 // Items are steps: "tgrv run" on the sixty-taon scene, through the loop and
 // the progress observer the command uses when standard error is no terminal.
+// Rates are per wall-clock second, since the step may share its work among
+// threads.
 void ToolRun(benchmark::State& state, orb::Formula formula) {
   const orb::Global start = orb::MakeSixtyTaonScene();
   const orb::LawSettings settings = SettingsWith(formula);
@@ -59,12 +61,12 @@ void ToolRunBareStep(benchmark::State& state, orb::Formula formula) {
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-BENCHMARK_CAPTURE(ToolRun, E, orb::Formula::E)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ToolRunBareStep, E, orb::Formula::E)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ToolRun, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ToolRunBareStep, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ToolRun, PES, orb::Formula::PES)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ToolRunBareStep, PES, orb::Formula::PES)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ToolRun, E, orb::Formula::E)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ToolRunBareStep, E, orb::Formula::E)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ToolRun, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ToolRunBareStep, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ToolRun, PES, orb::Formula::PES)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ToolRunBareStep, PES, orb::Formula::PES)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tgrv
