@@ -11,6 +11,7 @@ constexpr int kFrameMs = 16;
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), image_(1, 1, QImage::Format_RGB32) {
   image_.fill(Qt::black);
+  dirt_.markBlack();
   setAttribute(Qt::WA_OpaquePaintEvent);
   frameEnd_.setSingleShot(true);
   connect(&frameEnd_, &QTimer::timeout, this, &CanvasWidget::presentNow);
@@ -52,6 +53,7 @@ void CanvasWidget::resizeEvent(QResizeEvent*) {
   resized.fill(Qt::black);
   QPainter(&resized).drawImage(0, 0, image_);
   image_ = resized;
+  dirt_.markUnknown();
   realPending_ = true;
 }
 

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/ImageCanvas.h"
+
 namespace orb {
 
 // The drawing area of the main window: shows the image the view is drawn
@@ -19,6 +21,8 @@ class CanvasWidget : public QWidget {
   // The image the view draws into; as large as the widget.
   QImage& image() { return image_; }
   const QImage& image() const { return image_; }
+  // What was drawn on the image since it was last black.
+  ImageDirt& dirt() { return dirt_; }
 
   // Shows the image's current drawing, at most once per display frame: a
   // call within a frame of the last one is carried out at the frame's end.
@@ -45,6 +49,7 @@ class CanvasWidget : public QWidget {
   void presentNow();
 
   QImage image_;
+  ImageDirt dirt_;
   QElapsedTimer sincePresent_;
   QTimer frameEnd_;
   bool realPending_ = true;

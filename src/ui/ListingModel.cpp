@@ -7,7 +7,20 @@ namespace orb {
 namespace {
 const char* const kPositionHeaders[3] = {"X", "Y", "Z"};
 const char* const kVelocityHeaders[3] = {"u(x)", "u(y)", "u(z)"};
+// The view hears of a refill at most 20 times a second: repainting the table
+// costs as much as several steps, and faster changing numbers cannot be read.
+constexpr int kRefreshMs = 50;
 }  // namespace
+
+ListingModel::ListingModel(QObject* parent) : QAbstractTableModel(parent) {
+  frameEnd_.setSingleShot(true);
+  connect(&frameEnd_, &QTimer::timeout, this, &ListingModel::announce);
+}
+
+void ListingModel::announce() {
+  sinceAnnounced_.restart();
+  emit dataChanged(index(0, 0), index(MaxTaons - 1, 2), {Qt::DisplayRole});
+}
 
 void ListingModel::fill(const Global& g) {
   const bool velocities = g.ListVelocities != 0;
@@ -29,7 +42,12 @@ void ListingModel::fill(const Global& g) {
     velocities_ = velocities;
     emit headerDataChanged(Qt::Horizontal, 0, 2);
   }
-  emit dataChanged(index(0, 0), index(MaxTaons - 1, 2), {Qt::DisplayRole});
+  // A run refills the table after every step.
+  if (frameEnd_.isActive()) return;
+  if (!sinceAnnounced_.isValid() || sinceAnnounced_.elapsed() >= kRefreshMs)
+    announce();
+  else
+    frameEnd_.start(static_cast<int>(kRefreshMs - sinceAnnounced_.elapsed()));
 }
 
 QString ListingModel::cellText(int column, int row) const {

@@ -3,6 +3,8 @@
 #include <array>
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "model/Extended.h"
 #include "model/Global.h"
@@ -17,10 +19,12 @@ namespace orb {
 class ListingModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  using QAbstractTableModel::QAbstractTableModel;
+  explicit ListingModel(QObject* parent = nullptr);
 
   // FillListing: takes the positions or velocities (by ListVelocities) of
-  // every slot from the state and announces the whole table as changed.
+  // every slot from the state; the table reads them at once, and the view
+  // hears of the change in one dataChanged for the whole table, at most 20
+  // times a second (a refill within that time is announced at its end).
   void fill(const Global& g);
 
   // The text of the grid cell (column, row) as the design's 4 x 61 grid
@@ -37,8 +41,12 @@ class ListingModel : public QAbstractTableModel {
     bool present = false;
     Extended value[3] = {0, 0, 0};
   };
+  void announce();
+
   std::array<Row, MaxTaons> rows_{};
   bool velocities_ = false;
+  QElapsedTimer sinceAnnounced_;
+  QTimer frameEnd_;
 };
 
 }  // namespace orb

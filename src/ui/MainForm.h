@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QFont>
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
@@ -181,6 +182,7 @@ class TMainForm : public QMainWindow {
   HelpWindow* helpWindow_ = nullptr;
   GoKind goKind_ = GoKind::Ok;
   bool exposeWatched_ = false;
+  QFont canvasFont_;  // the window's font as the view's labels use it
 
   // Components, with the names of the design.
   QWidget* client_ = nullptr;

@@ -26,6 +26,7 @@
 #include "ui/CanvasWidget.h"
 #include "ui/DesignFonts.h"
 #include "ui/DoubleClickLabel.h"
+#include "ui/ImageCanvas.h"
 #include "ui/LampShape.h"
 #include "ui/ListingModel.h"
 #include "ui/MainForm.h"
@@ -102,6 +103,7 @@ void TMainForm::createControls() {
   setWindowTitle(QStringLiteral(" << Orbilume >>"));
   setWindowIcon(QIcon(QStringLiteral(":/orbilume/orbilume.png")));
   setFont(WindowFont());
+  canvasFont_ = CanvasFont(font());
 
   client_ = new ClientArea([this] { layoutClientArea(); }, this);
   client_->setObjectName(QStringLiteral("ClientArea"));

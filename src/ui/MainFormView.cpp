@@ -27,12 +27,12 @@ int TMainForm::panTop() const { return Pan->geometry().top(); }
 DrawingArea TMainForm::drawingArea() const { return {Bevel->x(), Bevel->y(), outerWidth(), panTop()}; }
 
 void TMainForm::drawTaons() {
-  QImageCanvas canvas(canvas_->image(), font());
+  QImageCanvas canvas(canvas_->image(), canvas_->dirt(), canvasFont_);
   DrawTaons(g_, canvas, drawingArea(), lawSettings().mode);
 }
 
 void TMainForm::drawSpiral() {
-  QImageCanvas canvas(canvas_->image(), font());
+  QImageCanvas canvas(canvas_->image(), canvas_->dirt(), canvasFont_);
   DrawSpiral(g_, canvas, drawingArea());
 }
 

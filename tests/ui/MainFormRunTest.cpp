@@ -1,10 +1,14 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstring>
+
+#include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
@@ -146,6 +150,31 @@ TEST_F(RunTest, ZeroTimeStepStillCountsAndDraws) {
   runSteps(4);
   EXPECT_EQ(g().StepCount, 4);
   EXPECT_EQ(g().X, before.X);
+}
+
+TEST_F(MainFormTest, RunStepsTheSceneBitForBitAsStepSceneDoes) {
+  const Global scene = MakeSixtyTaonScene();
+  writeStartFile(QFile::encodeName(writeScene(QStringLiteral("sixty.tgrv"), scene)));
+  open();
+  QTest::mouseClick(child<QRadioButton>("PolyExpSum"), Qt::LeftButton);
+  QTest::mouseClick(child<QRadioButton>("Taoscope"), Qt::LeftButton);
+  QTest::mouseClick(child<QCheckBox>("Cool"), Qt::LeftButton);
+  runSteps(25);
+
+  Global bare = scene;
+  bare.Dt = 0.001L;  // the start-up's time step
+  LawSettings s;
+  s.formula = Formula::PES;
+  s.mode = DisplayMode::Taoscope;
+  s.Cool = true;
+  for (int i = 0; i < 25; ++i) ASSERT_EQ(StepScene(bare, s), StepResult::Ok);
+  for (int k = 1; k <= 60; ++k) {
+    SCOPED_TRACE(k);
+    // Bit patterns, so that no difference in the last bit goes unseen.
+    EXPECT_EQ(std::memcmp(&g().X[k], &bare.X[k], 10), 0);
+    EXPECT_EQ(std::memcmp(&g().W[k], &bare.W[k], 10), 0);
+    EXPECT_EQ(std::memcmp(&g().ZNext[k], &bare.ZNext[k], 10), 0);
+  }
 }
 
 // Two taons at one place: the first step faults.
