@@ -20,8 +20,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), browser_(new QTextBro
 
 void HelpWindow::showFile(const QString& path) {
   shownFile_ = path;
-  browser_->setSource(QUrl::fromLocalFile(path));
-  browser_->home();
+  browser_->clearHistory();
+  const QUrl url = QUrl::fromLocalFile(path);
+  if (browser_->source() == url)
+    browser_->reload();
+  else
+    browser_->setSource(url);
+  browser_->moveCursor(QTextCursor::Start);
   show();
   raise();
   activateWindow();

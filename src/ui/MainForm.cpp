@@ -42,6 +42,12 @@ const char* const kEasySquareSceneName = "This is a stabil structur of taons";
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString DisplayName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 
+// A narrow field shows the start of its text, as a fresh field does.
+void ShowFromStart(QLineEdit* field, const QString& text) {
+  field->setText(text);
+  field->setCursorPosition(0);
+}
+
 }  // namespace
 
 TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
@@ -101,7 +107,7 @@ void TMainForm::FormCreate() {
     g_.SpiralMode = 0;
     Go->setEnabled(true);
     g_.SceneFileName = g_.StartEntry;
-    FName->setText(DisplayName(g_.SceneFileName));
+    ShowFromStart(FName, DisplayName(g_.SceneFileName));
     const IoResult scene = ReadSceneFile(g_.SceneFileName, g_);
     if (scene.kind == IoResult::Kind::CannotOpen) {
       BuildFigure(g_);  // SpiralMode is clear: the easy square
@@ -147,13 +153,13 @@ void TMainForm::Daons1Click() {
     BuildFigure(g_);
     g_.SceneFileName = kEasySquareSceneName;
     FillListing();
-    FName->setText(DisplayName(g_.SceneFileName));
+    ShowFromStart(FName, DisplayName(g_.SceneFileName));
     drawTaons();
     canvas_->present();
     return;
   }
   g_.SceneFileName = g_.StartEntry;
-  FName->setText(DisplayName(g_.SceneFileName));
+  ShowFromStart(FName, DisplayName(g_.SceneFileName));
   const IoResult scene = ReadSceneFile(g_.SceneFileName, g_);
   if (scene.kind == IoResult::Kind::CannotOpen) {
     BuildFigure(g_);  // the easy square, shown by the next drawing
@@ -178,10 +184,10 @@ void TMainForm::Spiral1Click() {
 }
 
 void TMainForm::ShowParameters() {
-  EditDT->setText(NumberToText(g_.Dt));
+  ShowFromStart(EditDT, NumberToText(g_.Dt));
   const Extended values[15] = {g_.A1, g_.B1, g_.C1, g_.D1, g_.F1, g_.A2, g_.B2, g_.C2,
                                g_.D2, g_.F2, g_.A3, g_.B3, g_.C3, g_.D3, g_.F3};
-  for (int i = 0; i < 15; ++i) groupFields_[i]->setText(NumberToText(values[i]));
+  for (int i = 0; i < 15; ++i) ShowFromStart(groupFields_[i], NumberToText(values[i]));
 }
 
 bool TMainForm::readField(QLineEdit* field, Extended& target) {

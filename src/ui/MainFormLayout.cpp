@@ -158,6 +158,9 @@ void TMainForm::createPanControls() {
   listingModel_ = new ListingModel(this);
   DaonsTable->setModel(listingModel_);
   DaonsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A long number is cut off at the cell's edge, on one line.
+  DaonsTable->setTextElideMode(Qt::ElideNone);
+  DaonsTable->setWordWrap(false);
   DaonsTable->setSelectionMode(QAbstractItemView::SingleSelection);
   DaonsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   DaonsTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -151,27 +151,43 @@ TEST_F(FieldsTest, ListingColumnsTakeTheirWidthFromTheWindow) {
   EXPECT_EQ(table->rowHeight(2), 18);
 }
 
-TEST_F(FieldsTest, HelpShowsTheProgramsFileOrSaysItIsMissing) {
+TEST_F(FieldsTest, HelpShowsTheProgramsFileOfEachLanguageOrSaysItIsMissing) {
   QDir(dir_.path()).mkpath(QStringLiteral("help"));
-  {
-    QFile f(path(QStringLiteral("help/HelpUK.html")));
+  for (const char* name : {"HelpUK", "HlpTgvPl"}) {
+    QFile f(path(QStringLiteral("help/%1.html").arg(QLatin1String(name))));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<html><body><h1>Orbilume</h1><p>English help</p></body></html>");
+    f.write(QByteArray("<html><body><p>Help file ") + name + "</p></body></html>");
   }
   open();
+  auto shownText = [this] { return form_->helpWindow()->findChild<QTextBrowser*>()->toPlainText(); };
   QTest::keyClick(form_.get(), Qt::Key_F1);
   ASSERT_NE(form_->helpWindow(), nullptr);
   EXPECT_TRUE(form_->helpWindow()->isVisible());
   EXPECT_EQ(form_->helpWindow()->shownFile(), path(QStringLiteral("help/HelpUK.html")));
-  EXPECT_TRUE(form_->helpWindow()->findChild<QTextBrowser*>()->toPlainText().contains(QStringLiteral("English help")));
+  EXPECT_EQ(shownText(), QStringLiteral("Help file HelpUK"));
+
+  QTest::keyClick(form_.get(), Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(shownText(), QStringLiteral("Help file HlpTgvPl"));
+  QTest::keyClick(form_.get(), Qt::Key_F1);
+  EXPECT_EQ(shownText(), QStringLiteral("Help file HelpUK"));
   EXPECT_TRUE(prompts_.errors.empty());
 
   QTest::keyClick(form_.get(), Qt::Key_F1, Qt::ControlModifier);
   ASSERT_EQ(prompts_.errors.size(), 1u);
   EXPECT_TRUE(prompts_.errors[0].contains(QStringLiteral("HlpTgvRu.html")));
-  QTest::keyClick(form_.get(), Qt::Key_F1, Qt::ShiftModifier);
-  ASSERT_EQ(prompts_.errors.size(), 2u);
-  EXPECT_TRUE(prompts_.errors[1].contains(QStringLiteral("HlpTgvPl.html")));
+}
+
+TEST(ShippedHelp, EveryLanguageNamesEveryMenuItem) {
+  for (const char* name : {"HelpUK.html", "HlpTgvRu.html", "HlpTgvPl.html"}) {
+    SCOPED_TRACE(name);
+    QFile f(QStringLiteral(ORB_SOURCE_DIR "/help/") + QLatin1String(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const char* item : {"New", "Open", "Save As ...", "Exit", "Taons", "Spiral", "ShowSpin",
+                             "Show Numbers of Points", "Move to center", "English Help", "Russian Help",
+                             "Poland Help", "About", "Show Listing", "Cool", "Amplitude", "PES"})
+      EXPECT_TRUE(text.contains(QLatin1String(item))) << item;
+  }
 }
 
 TEST_F(FieldsTest, AboutBoxIsModalWithItsDefaultOkButton) {
