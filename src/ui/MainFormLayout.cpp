@@ -16,6 +16,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QTabBar>
@@ -138,6 +139,8 @@ void TMainForm::createControls() {
   for (ParameterField* f : groupFields_) f->installEventFilter(priority);
 
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  // Centred on the screen when first shown.
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
 void TMainForm::createPanControls() {
