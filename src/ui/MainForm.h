@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
@@ -181,6 +182,7 @@ class TMainForm : public QMainWindow {
   TEditDlg* editDialog_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   GoKind goKind_ = GoKind::Ok;
+  QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   bool exposeWatched_ = false;
   QFont canvasFont_;  // the window's font as the view's labels use it
 

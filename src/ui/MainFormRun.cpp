@@ -26,7 +26,11 @@ void TMainForm::setGoKind(GoKind kind) {
   goKind_ = kind;
   const bool ok = kind == GoKind::Ok;
   Go->setText(ok ? QStringLiteral("Go") : QStringLiteral("Stop"));
-  Go->setIcon(style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton));
+  if (goIcons_[0].isNull()) {
+    goIcons_[0] = style()->standardIcon(QStyle::SP_DialogOkButton);
+    goIcons_[1] = style()->standardIcon(QStyle::SP_DialogCancelButton);
+  }
+  Go->setIcon(goIcons_[ok ? 0 : 1]);
   Go->setDefault(ok);
 }
 
