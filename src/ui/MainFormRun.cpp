@@ -16,12 +16,6 @@
 
 namespace orb {
 
-namespace {
-// The velocity reset arrives with the scene commands; until then its button
-// stays disabled whatever the run control would make of it.
-constexpr bool kVelocityResetReady = false;
-}  // namespace
-
 void TMainForm::setGoKind(GoKind kind) {
   goKind_ = kind;
   const bool ok = kind == GoKind::Ok;
@@ -41,7 +35,7 @@ void TMainForm::setImagesEnabled(bool enabled) {
   Spiral1->setEnabled(enabled);
 }
 
-void TMainForm::setNull00Enabled(bool enabled) { Null00->setEnabled(enabled && kVelocityResetReady); }
+void TMainForm::setNull00Enabled(bool enabled) { Null00->setEnabled(enabled); }
 
 void TMainForm::enterIdleControls() {
   setGoKind(GoKind::Ok);

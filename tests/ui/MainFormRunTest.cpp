@@ -50,8 +50,8 @@ class RunTest : public MainFormTest {
 };
 
 TEST_F(RunTest, ControlsSwitchWithGoAndStop) {
-  // The velocity reset comes with the scene commands: its button stays disabled.
-  const Controls idle{QStringLiteral("Go"), true, colour::Maroon, colour::Lime, true, false};
+  // The velocity reset is there while idle and not during a run.
+  const Controls idle{QStringLiteral("Go"), true, colour::Maroon, colour::Lime, true, true};
   const Controls running{QStringLiteral("Stop"), false, colour::Red, colour::Green, false, false};
   expectControls(idle);
   child<QToolButton>("Null00")->setText(QStringLiteral("Yes Null"));
