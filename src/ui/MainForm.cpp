@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include "ui/ListingModel.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/ParameterField.h"
+#include "ui/SceneNameText.h"
 #include "ui/UserPrompts.h"
 #include "view/Projection.h"
 
@@ -38,15 +40,6 @@ namespace {
 const char* const kFigureName = "ThetraSpiral";
 const char* const kEasySquareDisplayName = "The easy square";
 const char* const kEasySquareSceneName = "This is a stabil structur of taons";
-
-std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString DisplayName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
-
-// A narrow field shows the start of its text, as a fresh field does.
-void ShowFromStart(QLineEdit* field, const QString& text) {
-  field->setText(text);
-  field->setCursorPosition(0);
-}
 
 }  // namespace
 
@@ -84,17 +77,18 @@ int TMainForm::realPaintCount() const { return canvas_->realPaintCount(); }
 
 void TMainForm::showIoError(const std::string& error) { prompts_.showError(this, QString::fromStdString(error)); }
 
+std::string TMainForm::startFile() const { return FileSystemName(startFilePath_); }
+
 void TMainForm::FormCreate() {
   ComputeCenter(g_, outerWidth(), panTop());
   ApplyStartDefaults(g_);  // Scale, spin angles, SpiralMode, TaonCount, FigureKind
   BuildSpinMatrix(g_);
 
-  const std::string startFile = FileSystemName(startFilePath_);
-  const IoResult start = ReadStartFile(startFile, g_);
+  const IoResult start = ReadStartFile(startFile(), g_);
   if (start.kind == IoResult::Kind::CannotOpen) {
     // The start file is made so that it exists from now on; when even that
     // fails the user is told and start-up goes on with the figure.
-    const IoResult created = CreateStartFile(startFile);
+    const IoResult created = CreateStartFile(startFile());
     if (!created.ok()) showIoError(created.error);
     BuildFigure(g_);
     g_.SceneFileName = kFigureName;
@@ -128,19 +122,12 @@ void TMainForm::FormCreate() {
   g_.Dt = 0.001L;
 }
 
-void TMainForm::LoadComment() {
-  const std::optional<std::string> text = ReadCommentFile(CommentFileName(g_.SceneFileName));
-  if (!text) return;
-  const QString loaded = QString::fromLocal8Bit(QByteArray::fromStdString(*text));
-  if (loaded != Comment->toPlainText()) Comment->setPlainText(loaded);
-}
-
 void TMainForm::Daons1Click() {
   g_.SpiralMode = 0;
   Go->setEnabled(true);
   setNull00Enabled(true);
 
-  const IoResult start = ReadStartFile(FileSystemName(startFilePath_), g_);
+  const IoResult start = ReadStartFile(startFile(), g_);
   if (start.kind == IoResult::Kind::CannotOpen) {
     prompts_.showInformation(this, QStringLiteral("The start File not found."));
     return;
@@ -234,6 +221,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // Closing during a run stops it; the run loop returns after its current
   // step and the program ends.
   if (!g_.Stopped) GoClick();
+  // Typed commentary is not lost without a question when the window closes
+  // with the focus still in the memo.
+  if (commentHasUnsavedText()) CommentExit();
   if (helpWindow_) helpWindow_->close();
   event->accept();
 }
@@ -262,7 +252,14 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle()) {
+  if (watched == Comment) {
+    // The memo is left when the focus moves to another control of the
+    // window; not when the window loses the focus or a menu opens.
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) CommentExit();
+    }
+  } else if (watched == windowHandle()) {
     if (event->type() == QEvent::Expose && windowHandle()->isExposed()) canvas_->requestRealPaint();
   } else if (event->type() == QEvent::MouseButtonDblClick) {
     // Only the listing's cells and headers are watched for double clicks.

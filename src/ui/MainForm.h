@@ -111,6 +111,15 @@ class TMainForm : public QMainWindow {
   void DaoStopClick();
   void DaonsTableDblClick();
   void EditDTExit();
+  // Scene commands of the File menu and the velocity reset button.
+  void New1Click();
+  void Open1Click();
+  void Save1Click();
+  void Saveas1Click();
+  void Null00Click();
+  // The commentary memo: its text changed; the focus left it.
+  void CommentChange();
+  void CommentExit();
   void Help1Click();
   void RusHelpClick();
   void PolHelpClick();
@@ -147,7 +156,12 @@ class TMainForm : public QMainWindow {
 
   // Start-up and the scene commands.
   void FormCreate();
+  void SaveSceneAs();
   void LoadComment();
+  // Asks about typed commentary before a load at commentPath would replace it.
+  void askBeforeCommentIsReplaced(const std::string& commentPath);
+  bool commentHasUnsavedText() const;
+  std::string startFile() const;
   void showIoError(const std::string& error);
 
   // Run control.
@@ -185,6 +199,7 @@ class TMainForm : public QMainWindow {
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   bool exposeWatched_ = false;
   QFont canvasFont_;  // the window's font as the view's labels use it
+  QString commentStored_;  // the memo's text as last loaded from or saved to a commentary file
 
   // Components, with the names of the design.
   QWidget* client_ = nullptr;

@@ -188,6 +188,7 @@ void TMainForm::createPanControls() {
 
   Comment = Place(new QPlainTextEdit(TabSheet2), "Comment", 0, 0, 341, 123);
   Comment->setPlainText(QStringLiteral("No Comment"));
+  commentStored_ = Comment->toPlainText();
 
   FName = Place(new QLineEdit(QStringLiteral("File Name"), Pan), "FName", 0, 153, 353, 21);
   FName->setReadOnly(true);
@@ -378,8 +379,6 @@ void TMainForm::createMenus() {
   item(help, &PolHelp, "PolHelp", QStringLiteral("Poland Help"), QKeySequence(Qt::SHIFT | Qt::Key_F1));
   item(help, &About1, "About1", QStringLiteral("About"), QKeySequence());
 
-  // The scene file commands come with the scene commands.
-  for (QAction* a : {New1, Open1, Save1, Saveas1}) a->setEnabled(false);
 }
 
 void TMainForm::connectControls() {
@@ -399,6 +398,14 @@ void TMainForm::connectControls() {
   connect(DaoPsi1, &QToolButton::clicked, this, &TMainForm::DaoPsi1Click);
   connect(DaoStop, &QToolButton::clicked, this, &TMainForm::DaoStopClick);
 
+  connect(Null00, &QToolButton::clicked, this, &TMainForm::Null00Click);
+  connect(Comment, &QPlainTextEdit::textChanged, this, &TMainForm::CommentChange);
+  Comment->installEventFilter(this);  // its focus leaving: CommentExit
+
+  connect(New1, &QAction::triggered, this, &TMainForm::New1Click);
+  connect(Open1, &QAction::triggered, this, &TMainForm::Open1Click);
+  connect(Save1, &QAction::triggered, this, &TMainForm::Save1Click);
+  connect(Saveas1, &QAction::triggered, this, &TMainForm::Saveas1Click);
   connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
   connect(Daons1, &QAction::triggered, this, &TMainForm::Daons1Click);
   connect(Spiral1, &QAction::triggered, this, &TMainForm::Spiral1Click);

@@ -209,10 +209,10 @@ TEST_F(FieldsTest, AboutBoxIsModalWithItsDefaultOkButton) {
   EXPECT_TRUE(seen);
 }
 
-TEST_F(FieldsTest, WindowTitleAndFileCommandsForNow) {
+TEST_F(FieldsTest, WindowTitleAndFileCommands) {
   open();
   EXPECT_EQ(form_->windowTitle(), QStringLiteral(" << Orbilume >>"));
-  for (const char* name : {"New1", "Open1", "Save1", "Saveas1"}) EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
+  for (const char* name : {"New1", "Open1", "Save1", "Saveas1"}) EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
   EXPECT_EQ(child<QAction>("Exit1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
 }
 
