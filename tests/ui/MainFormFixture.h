@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,9 +15,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "model/Global.h"
 #include "storage/SceneFile.h"
+#include "ui/EditDlg.h"
 #include "ui/MainForm.h"
 #include "ui/UserPrompts.h"
 
@@ -23,23 +28,40 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace orb::test {
 
-// Records every box the window shows; questions are answered No.
+// Records every box the window shows; questions take the next of `answers`
+// (true for Yes), No once there are none left.
 class RecordingPrompts : public UserPrompts {
  public:
   void showError(QWidget*, const QString& message) override { errors.push_back(message); }
   void showInformation(QWidget*, const QString& message) override { notices.push_back(message); }
   bool askYesNo(QWidget*, const QString& question) override {
     questions.push_back(question);
-    return false;
+    if (answers.empty()) return false;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
   }
   std::vector<QString> errors, notices, questions;
+  std::deque<bool> answers;
 };
 
-// File dialogs that are always cancelled.
-class CancelledDialogs : public SceneFileDialogs {
+// File dialogs that answer with the next scripted path; an empty path, or
+// none left, is a cancelled dialog.
+class ScriptedDialogs : public SceneFileDialogs {
  public:
-  QString chooseSceneToOpen(QWidget*) override { return {}; }
-  QString chooseSceneToSave(QWidget*) override { return {}; }
+  QString chooseSceneToOpen(QWidget*) override { return next(openPaths, openAsked); }
+  QString chooseSceneToSave(QWidget*) override { return next(savePaths, saveAsked); }
+  std::deque<QString> openPaths, savePaths;
+  int openAsked = 0, saveAsked = 0;
+
+ private:
+  static QString next(std::deque<QString>& paths, int& asked) {
+    ++asked;
+    if (paths.empty()) return {};
+    const QString path = paths.front();
+    paths.pop_front();
+    return path;
+  }
 };
 
 // Sets the default locale for as long as it lives.
@@ -63,7 +85,9 @@ class MainFormTest : public ::testing::Test {
   void TearDown() override { form_.reset(); }
 
   QString path(const QString& name) const { return dir_.filePath(name); }
-  QString startPath() const { return path(QStringLiteral("Start.-tg-")); }
+  // The start file: Start.-tg- in the folder, or where useStartFile put it.
+  QString startPath() const { return startPath_.isEmpty() ? path(QStringLiteral("Start.-tg-")) : startPath_; }
+  void useStartFile(const QString& p) { startPath_ = p; }
 
   void writeStartFile(const QByteArray& content) {
     QFile f(startPath());
@@ -83,10 +107,26 @@ class MainFormTest : public ::testing::Test {
     return p;
   }
 
-  // Makes the window (running its start-up), shows it and waits until it is on screen.
+  // The whole content of a file, or "<missing>".
+  static QByteArray readFile(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  static void writeFile(const QString& p, const QByteArray& content) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << p.toStdString();
+    f.write(content);
+  }
+
+  // Makes the window (running its start-up) with the taon editor beside it,
+  // as the program does, shows it and waits until it is on screen.
   TMainForm& open(const QString& helpFolder = {}) {
     form_ = std::make_unique<TMainForm>(
         MainFormEnvironment{startPath(), prompts_, dialogs_, helpFolder.isEmpty() ? path("help") : helpFolder});
+    TMainForm* form = form_.get();
+    editor_ = new TEditDlg(
+        form->state(), [form] { return form->taoscopeSelected(); }, prompts_, dialogs_, startPath(), form);
+    form->setEditDialog(editor_);
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     form_->activateWindow();
@@ -112,12 +152,38 @@ class MainFormTest : public ::testing::Test {
     QObject::disconnect(c);
   }
 
+  // The next start of the program: a fresh window on the same start file.
+  TMainForm& restart() {
+    form_.reset();
+    editor_ = nullptr;
+    return open();
+  }
+
+  // Runs File > New; `inEditor` acts on the editor while it is shown
+  // modally. An editor still open afterwards is cancelled.
+  void runNew(const std::function<void(TEditDlg&)>& inEditor) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* editor = qobject_cast<TEditDlg*>(QApplication::activeModalWidget());
+      if (!editor) return;
+      seen = true;
+      inEditor(*editor);
+      if (editor->isVisible()) editor->reject();
+    });
+    triggerAction("New1");
+    EXPECT_TRUE(seen) << "the editor was not shown modally";
+  }
+
+  void triggerAction(const char* name) { child<QAction>(name)->trigger(); }
+
   Global& g() { return form_->state(); }
 
   QTemporaryDir dir_;
+  QString startPath_;
   RecordingPrompts prompts_;
-  CancelledDialogs dialogs_;
+  ScriptedDialogs dialogs_;
   std::unique_ptr<TMainForm> form_;
+  TEditDlg* editor_ = nullptr;  // owned by the window
 };
 
 }  // namespace orb::test
