@@ -412,8 +412,18 @@ bool TEditDlg::ReadParameterFields() {
   return true;
 }
 
-void TEditDlg::OKBtnClick() {
+QString TEditDlg::chooseSceneFile() {
+  // The file dialog uncovers the editor when it closes, and the platform may
+  // ask for that repaint before the dialog returns; a reload then would lose
+  // the texts that OK and Save As are about to read.
+  fileDialogOpen_ = true;
   const QString path = dialogs_.chooseSceneToSave(this);
+  fileDialogOpen_ = false;
+  return path;
+}
+
+void TEditDlg::OKBtnClick() {
+  const QString path = chooseSceneFile();
   if (path.isEmpty()) return;
   if (!ReadParameterFields()) return;
 
@@ -446,7 +456,7 @@ void TEditDlg::OKBtnClick() {
 }
 
 void TEditDlg::SaveasClick() {
-  const QString path = dialogs_.chooseSceneToSave(this);
+  const QString path = chooseSceneFile();
   if (path.isEmpty()) return;
   EditFileName->setText(path);
   if (!ReadParameterFields()) return;
@@ -471,7 +481,8 @@ void TEditDlg::showEvent(QShowEvent* event) {
 bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DaonsTable->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     DaonsTableDblClick();
-  } else if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+  } else if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
+             !fileDialogOpen_) {
     // The platform asks for the dialog's surface to be drawn again (it was
     // uncovered): the fields show the state once more.
     FormPaint();

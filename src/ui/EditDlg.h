@@ -71,6 +71,8 @@ class TEditDlg : public QDialog {
   // Reads `field` into `target`; false after the error box when it is no number.
   bool ConvertField(QLineEdit* field, Extended& target);
   void showTaonRowChange(int row);
+  // The save dialog's answer; the fields keep their typed texts meanwhile.
+  QString chooseSceneFile();
 
   Global& g_;
   std::function<bool()> taoscopeSelected_;
@@ -104,6 +106,7 @@ class TEditDlg : public QDialog {
 
   std::array<DistanceCalculator*, 4> calculators_{};
   bool exposeWatched_ = false;
+  bool fileDialogOpen_ = false;
 };
 
 }  // namespace orb

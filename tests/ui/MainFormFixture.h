@@ -53,10 +53,12 @@ class ScriptedDialogs : public SceneFileDialogs {
   QString chooseSceneToSave(QWidget*) override { return next(savePaths, saveAsked); }
   std::deque<QString> openPaths, savePaths;
   int openAsked = 0, saveAsked = 0;
+  std::function<void()> whileOpen;  // runs while a dialog is open, as its event loop would
 
  private:
-  static QString next(std::deque<QString>& paths, int& asked) {
+  QString next(std::deque<QString>& paths, int& asked) {
     ++asked;
+    if (whileOpen) whileOpen();
     if (paths.empty()) return {};
     const QString path = paths.front();
     paths.pop_front();

@@ -1,11 +1,13 @@
 #include <QCheckBox>
 #include <QDir>
+#include <QExposeEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
@@ -453,6 +455,30 @@ TEST_F(NewTest, OkMakesTheEditedSceneCurrentFromTheFigure) {
   EXPECT_TRUE(g().TaonPresent[2]);
   EXPECT_EQ(g().Z[2], 0.125L);
   EXPECT_EQ(child<QLineEdit>("EditDT")->text(), QStringLiteral("0.004"));
+}
+
+// The file dialog uncovers the editor as it closes; the repaint that asks for
+// must not put the state's values back into the fields OK is about to read.
+TEST_F(NewTest, OkReadsTheTypedParametersThoughTheFileDialogUncoveredTheEditor) {
+  startOn(&sceneA_);
+  const QString s = path(QStringLiteral("typed.tgrv"));
+  dialogs_.savePaths = {s};
+  runNew([&](TEditDlg& editor) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    dialogs_.whileOpen = [&editor] {
+      QExposeEvent expose(QRegion(0, 0, editor.width(), editor.height()));
+      QApplication::sendEvent(editor.windowHandle(), &expose);
+    };
+    in(editor, "EditA1")->setText(QStringLiteral("3"));
+    in(editor, "EditDT")->setText(QStringLiteral("0.25"));
+    click(editor, "OKBtn");
+  });
+  EXPECT_EQ(g().A1, 3);
+  EXPECT_EQ(g().Dt, 0.25L);
+  Global stored;
+  ASSERT_TRUE(ReadSceneFile(Encoded(s).toStdString(), stored).ok());
+  EXPECT_EQ(stored.A1, 3);
+  EXPECT_EQ(child<QLineEdit>("EditA1")->text(), QStringLiteral("3"));
 }
 
 TEST_F(NewTest, OkWithACancelledFileDialogStillRefreshesTheWindow) {
