@@ -1,7 +1,10 @@
 #include "view/Projection.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace orb {
 
@@ -9,21 +12,42 @@ namespace {
 
 constexpr Extended kPixelLimit = PixelLimit;
 
-// Nearest integer, an exact half going to the even neighbour, whatever the
-// current rounding mode. Works on |v| because the rule is symmetric, and
-// there v - floor(v) is exact.
-Extended RoundHalfEven(Extended v) {
-  const Extended a = fabsl(v);
-  Extended r = floorl(a);
-  const Extended frac = a - r;
-  if (frac > 0.5L || (frac == 0.5L && fmodl(r, 2) != 0)) r += 1;
-  return std::signbit(v) ? -r : r;
+static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) >= 10 &&
+                  std::endian::native == std::endian::little,
+              "the rounding reads the x87 80-bit format");
+
+// Nearest integer to v, |v| <= 2^30, an exact half going to the even
+// neighbour, whatever the current rounding mode. Read from the bits, with no
+// floating-point operation: v = m * 2^(e - 63), m the 64-bit significand with
+// its leading bit explicit, so for 0 <= e <= 30 the integer part is m >> (63 - e)
+// and the fraction's bits are what the shift drops, m << (e + 1), in which an
+// exact half is the top bit alone.
+std::int32_t RoundHalfEven(Extended v) {
+  unsigned char bytes[sizeof(Extended)];
+  std::memcpy(bytes, &v, sizeof bytes);
+  std::uint64_t m;
+  std::uint16_t signAndExponent;
+  std::memcpy(&m, bytes, 8);
+  std::memcpy(&signAndExponent, bytes + 8, 2);
+  const int e = (signAndExponent & 0x7FFF) - 16383;
+  if (e < -1) return 0;  // |v| < 0.5, zero and subnormals included
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  std::uint64_t whole, fraction;
+  if (e == -1) {  // 0.5 <= |v| < 1
+    whole = 0;
+    fraction = m;
+  } else {
+    whole = m >> (63 - e);
+    fraction = m << (e + 1);
+  }
+  if (fraction > half || (fraction == half && (whole & 1) != 0)) ++whole;
+  const auto r = static_cast<std::int32_t>(whole);  // at most 2^30
+  return (signAndExponent & 0x8000) != 0 ? -r : r;
 }
 
 // A finite value rounded and clamped into the drawable range.
 std::int32_t ToPixel(Extended v) {
-  const Extended clamped = std::clamp(v, -kPixelLimit, kPixelLimit);
-  return static_cast<std::int32_t>(RoundHalfEven(clamped));
+  return RoundHalfEven(std::clamp(v, -kPixelLimit, kPixelLimit));
 }
 
 // Rx(theta) * Ry(psi) * Rz(phi) for column vectors: a point is turned about z
@@ -105,8 +129,9 @@ void ProjectTaons(Global& g) {
 }
 
 void ComputeCenter(Global& g, int outerWidth, int panTop) {
-  g.CenterX = static_cast<std::int32_t>(RoundHalfEven(static_cast<Extended>(outerWidth) / 2));
-  g.CenterY = static_cast<std::int32_t>(RoundHalfEven(static_cast<Extended>(panTop) / 2));
+  // Half of any 32-bit integer lies within the range RoundHalfEven takes.
+  g.CenterX = RoundHalfEven(static_cast<Extended>(outerWidth) / 2);
+  g.CenterY = RoundHalfEven(static_cast<Extended>(panTop) / 2);
 }
 
 }  // namespace orb

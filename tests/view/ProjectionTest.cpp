@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "model/Global.h"
 #include "view/Projection.h"
@@ -115,6 +116,47 @@ TEST(ProjectToScreen, HalvesRoundToEvenInAnyRoundingMode) {
   }
 }
 
+// Values next to every kind of rounding boundary: whole numbers, halves and
+// the neighbours of both one unit in the last place away, at every magnitude
+// up to the clamp, both signs.
+std::vector<long double> BoundaryValues() {
+  std::vector<long double> values;
+  for (long double whole = 1; whole <= static_cast<long double>(PixelLimit); whole *= 3) {
+    for (const long double base : {whole, whole + 1, whole - 1}) {
+      for (const long double v : {base, base + 0.5L, base + 0.25L, base + 0.75L}) {
+        for (const long double near : {v, nextafterl(v, 0), nextafterl(v, kInf)}) {
+          if (near > static_cast<long double>(PixelLimit)) continue;
+          values.push_back(near);
+          values.push_back(-near);
+        }
+      }
+    }
+  }
+  for (const long double v : {0.5L, nextafterl(0.5L, 0), nextafterl(0.5L, 1), 0.25L, 1e-4000L, 0.0L, -0.0L})
+    values.insert(values.end(), {v, -v});
+  return values;
+}
+
+TEST(ProjectToScreen, RoundsAsTheNearestModeDoesWhateverTheCurrentMode) {
+  const std::vector<long double> values = BoundaryValues();
+  ASSERT_GT(values.size(), 1000u);
+  for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    Global g = PlainView();
+    g.CenterX = g.CenterY = 0;
+    for (const long double v : values) {
+      const long double expected = rintl(v);  // in round-to-nearest: halves to even
+      g.PanX = v;
+      g.PanY = -v;
+      std::fesetround(mode);
+      const std::optional<Pixel> p = ProjectToScreen(g, 0, 0);
+      std::fesetround(FE_TONEAREST);
+      ASSERT_TRUE(p.has_value());
+      ASSERT_EQ(p->x, static_cast<int>(expected)) << std::hexfloat << v << " mode " << mode;
+      ASSERT_EQ(p->y, static_cast<int>(-expected)) << std::hexfloat << v << " mode " << mode;
+    }
+  }
+}
+
 TEST(ProjectToScreen, ScaleMirrorsOrCollapses) {
   Global g = PlainView(-120);
   g.PanX = 10, g.PanY = -20;
@@ -158,7 +200,8 @@ TEST(ProjectToScreen, FarFinitePositionsAreClamped) {
 TEST(ComputeCenter, HalvesOfTheWindowRoundToEven) {
   struct Case { int width, panTop, cx, cy; };
   for (const Case& c : {Case{800, 600, 400, 300}, Case{801, 603, 400, 302},
-                        Case{803, 601, 402, 300}, Case{1, 0, 0, 0}}) {
+                        Case{803, 601, 402, 300}, Case{1, 0, 0, 0}, Case{-3, -1, -2, 0},
+                        Case{2147483647, -2147483647 - 1, 1073741824, -1073741824}}) {
     Global g;
     ComputeCenter(g, c.width, c.panTop);
     EXPECT_EQ(g.CenterX, c.cx) << c.width;
