@@ -236,6 +236,15 @@ TEST_F(SceneCommandTest, SaveWritesTheStateBackWithoutTouchingTheStartFile) {
   EXPECT_EQ(g().StepCount, 3);
   EXPECT_EQ(dialogs_.saveAsked, 0);
   EXPECT_TRUE(prompts_.errors.empty());
+
+  // The reload and the next start read what was saved.
+  const Global saved = g();
+  writeStartFile(Encoded(a_));
+  g().X[1] = 9;
+  triggerAction("Daons1");
+  EXPECT_EQ(g().X[1], saved.X[1]);
+  restart();
+  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(g().X[k] == saved.X[k] && g().U[k] == saved.U[k]) << k;
 }
 
 TEST_F(SceneCommandTest, SaveAsNamesTheSceneAndTheStartFileAndSaveFollowsIt) {
