@@ -1,5 +1,7 @@
 // The scene commands of the main window: New (the taon editor), Open, Save,
 // Save As and the velocity reset.
+#include <algorithm>
+
 #include <QPalette>
 #include <QPushButton>
 #include <QToolButton>
