@@ -53,19 +53,33 @@ void RunSteps(benchmark::State& state, StepFunction step, Formula formula, int t
   SetStepThreads(0);
 }
 
-// As many threads as a step uses by default: one per core.
+// As many threads as a step may use by default: one per core.
 const int AllThreads = [] {
   SetStepThreads(0);
   return StepThreads();
 }();
 
-// The program's step on one thread, against the law written term by term.
-BENCHMARK_CAPTURE(RunSteps, E, &StepScene, Formula::E, 1)->Name("StepScene/E");
-BENCHMARK_CAPTURE(RunSteps, PE, &StepScene, Formula::PE, 1)->Name("StepScene/PE");
-BENCHMARK_CAPTURE(RunSteps, PES, &StepScene, Formula::PES, 1)->Name("StepScene/PES");
-BENCHMARK_CAPTURE(RunSteps, LiteralE, &literal::StepScene, Formula::E, 1)->Name("StepSceneLiteral/E");
-BENCHMARK_CAPTURE(RunSteps, LiteralPE, &literal::StepScene, Formula::PE, 1)->Name("StepSceneLiteral/PE");
-BENCHMARK_CAPTURE(RunSteps, LiteralPES, &literal::StepScene, Formula::PES, 1)->Name("StepSceneLiteral/PES");
+// Every rate is steps per wall-clock second (real time), since the step may
+// share its work among threads.
+//
+// The program's step as a run makes it, under the default thread setting (one
+// per core, of which a step wakes as many as its pairs are worth): the rates
+// the window runs (WindowRun/<formula>, same setting) are compared with.
+BENCHMARK_CAPTURE(RunSteps, E, &StepScene, Formula::E, 0)->Name("StepScene/E")->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, PE, &StepScene, Formula::PE, 0)->Name("StepScene/PE")->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, PES, &StepScene, Formula::PES, 0)->Name("StepScene/PES")->UseRealTime();
+
+// The law written term by term, on one thread, against the program's step on
+// one thread.
+BENCHMARK_CAPTURE(RunSteps, LiteralE, &literal::StepScene, Formula::E, 1)->Name("StepSceneLiteral/E")->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, LiteralPE, &literal::StepScene, Formula::PE, 1)
+    ->Name("StepSceneLiteral/PE")
+    ->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, LiteralPES, &literal::StepScene, Formula::PES, 1)
+    ->Name("StepSceneLiteral/PES")
+    ->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, E1, &StepScene, Formula::E, 1)->Name("StepScene/E/threads:1")->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, PE1, &StepScene, Formula::PE, 1)->Name("StepScene/PE/threads:1")->UseRealTime();
 
 // "PES" shared among 1, 2 and all threads.
 BENCHMARK_CAPTURE(RunSteps, PES1, &StepScene, Formula::PES, 1)->Name("StepScene/PES/threads:1")->UseRealTime();

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include "dynamics/StepScene.h"
 #include "dynamics/StepThreads.h"
 #include "figures/SampleScenes.h"
 #include "storage/SceneFile.h"
@@ -23,8 +22,8 @@
 namespace orb {
 namespace {
 
-// Steps of one run before the scene is read again, as the step benchmarks
-// measure it: every measurement covers the same stretch of the scene.
+// Steps before the scene starts again, as the step benchmarks measure it:
+// every measurement covers the same stretch of the scene.
 constexpr int StepsPerRun = 200;
 
 class CountingPrompts : public UserPrompts {
@@ -53,9 +52,15 @@ const char* FormulaButton(Formula f) {
 
 // One item: one step of a run on the real main window (offscreen), with its
 // drawing, its listing while "Show Listing" is ticked and its message
-// processing; the step shares its work among `threads` threads (0: the default).
-void RunOnWindow(benchmark::State& state, Formula formula, int threads) {
-  SetStepThreads(threads);
+// processing, under the default thread setting as StepScene/<formula> runs.
+//
+// The benchmark makes one long run, as a user does: Go and Stop, with the
+// repaint of the controls they switch, lie outside the measured steps. The
+// scene starts again every StepsPerRun steps, as StepScene/<formula> starts
+// it, by putting the state back as it was read (outside the timing); the
+// first stretch only warms up.
+void WindowRun(benchmark::State& state, Formula formula) {
+  SetStepThreads(0);
   const bool listing = state.range(0) != 0;
   const int taons = static_cast<int>(state.range(1));
   QTemporaryDir dir;
@@ -84,93 +89,48 @@ void RunOnWindow(benchmark::State& state, Formula formula, int threads) {
   form.findChild<QRadioButton*>(QString::fromLatin1(FormulaButton(formula)))->setChecked(true);
   form.findChild<QCheckBox*>(QStringLiteral("ShowList"))->setChecked(listing);
   auto* go = form.findChild<QPushButton*>(QStringLiteral("Go"));
-  auto* reload = form.findChild<QAction*>(QStringLiteral("Daons1"));
+  form.findChild<QAction*>(QStringLiteral("Daons1"))->trigger();  // the scene as stored
+  form.state().Dt = 0.001L;
+  const Global restart = form.state();
 
-  int inRun = 0;
+  int inStretch = 0;
+  long long steps = 0;
+  bool timing = false, stoppedHere = false;
   QObject::connect(&form, &TMainForm::stepCompleted, [&](int) {
-    if (++inRun == StepsPerRun) go->click();  // Stop
+    if (++inStretch < StepsPerRun) return;
+    inStretch = 0;
+    if (timing) steps += StepsPerRun;
+    timing = true;
+    if (!state.KeepRunning()) {  // the first call starts the timing, the last one ends it
+      stoppedHere = true;
+      go->click();  // Stop
+      return;
+    }
+    state.PauseTiming();
+    Global& g = form.state();
+    g = restart;
+    g.Stopped = 0;  // still running
+    state.ResumeTiming();
   });
-  long long steps = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    reload->trigger();  // the scene as stored, the counter running on
-    form.state().Dt = 0.001L;
-    inRun = 0;
-    state.ResumeTiming();
-    go->click();  // returns when the run has been stopped
-    steps += inRun;
-    if (prompts.errors != 0 || inRun != StepsPerRun) {
-      state.SkipWithError("the run stopped with an error");
-      break;
+  go->click();  // returns when the run has been stopped
+  if (!stoppedHere || prompts.errors != 0) {
+    state.SkipWithError("the run stopped with an error");
+    while (state.KeepRunning()) {
     }
   }
   state.SetItemsProcessed(steps);
-  SetStepThreads(0);
 }
-
-// The same steps without the window: StepScene alone.
-void RunBare(benchmark::State& state, Formula formula, int threads) {
-  SetStepThreads(threads);
-  const Global start = SceneOf(static_cast<int>(state.range(0)));
-  LawSettings s;
-  s.formula = formula;
-  Global g = start;
-  long long steps = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    g = start;
-    state.ResumeTiming();
-    for (int i = 0; i < StepsPerRun; ++i) {
-      if (StepScene(g, s) != StepResult::Ok) {
-        state.SkipWithError("the scene diverged");
-        return;
-      }
-    }
-    steps += StepsPerRun;
-  }
-  state.SetItemsProcessed(steps);
-  SetStepThreads(0);
-}
-
-void WindowRun(benchmark::State& state, Formula formula) { RunOnWindow(state, formula, 0); }
-void WindowRunBare(benchmark::State& state, Formula formula) { RunBare(state, formula, 0); }
-// On one thread the step is the same for both, so the difference is the window's own work.
-void WindowRunOneThread(benchmark::State& state, Formula formula) { RunOnWindow(state, formula, 1); }
-void WindowRunBareOneThread(benchmark::State& state, Formula formula) { RunBare(state, formula, 1); }
 
 BENCHMARK_CAPTURE(WindowRun, E, Formula::E)
     ->ArgNames({"listing", "taons"})
     ->Args({1, 60})
     ->Args({0, 60})
     ->Args({1, 4})
-    ->Args({0, 4})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowRun, PES, Formula::PES)
     ->ArgNames({"listing", "taons"})
     ->Args({1, 60})
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowRunBare, E, Formula::E)
-    ->ArgNames({"taons"})
-    ->Arg(60)
-    ->Arg(4)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowRunBare, PES, Formula::PES)
-    ->ArgNames({"taons"})
-    ->Arg(60)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowRunOneThread, E, Formula::E)
-    ->ArgNames({"listing", "taons"})
-    ->Args({1, 60})
-    ->Args({0, 60})
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowRunBareOneThread, E, Formula::E)
-    ->ArgNames({"taons"})
-    ->Arg(60)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
