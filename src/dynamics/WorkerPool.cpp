@@ -6,9 +6,13 @@ namespace orb::detail {
 
 namespace {
 
-// How long a thread waits busily before it sleeps: in a run the next step
-// follows within microseconds, and waking a sleeping thread costs more.
-constexpr auto SpinTime = std::chrono::microseconds(50);
+// How long a thread waits busily before it sleeps. In a run the window draws,
+// lists and handles its messages between two steps, now and then repainting
+// the view or the listing (a few hundred microseconds): a worker that slept
+// through that would cost the next step its wake-up, tens of microseconds
+// before it takes its first pair. A pause longer than this (a stopped run, a
+// dialog) lets the workers sleep.
+constexpr auto SpinTime = std::chrono::milliseconds(1);
 
 inline void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
