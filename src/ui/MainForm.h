@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include <QFont>
 #include <QIcon>
@@ -117,6 +118,10 @@ class TMainForm : public QMainWindow {
   void Save1Click();
   void Saveas1Click();
   void Null00Click();
+  // Exports of the File menu: the drawing area as a PNG picture, the 60 taon
+  // slots as CSV text.
+  void ExportPicture1Click();
+  void ExportListing1Click();
   // The commentary memo: its text changed; the focus left it.
   void CommentChange();
   void CommentExit();
@@ -163,6 +168,8 @@ class TMainForm : public QMainWindow {
   bool commentHasUnsavedText() const;
   std::string startFile() const;
   void showIoError(const std::string& error);
+  // Writes an export's bytes to the chosen file; a failure is reported.
+  void writeExport(const QString& chosen, const void* data, std::size_t size);
 
   // Run control.
   void RunSteps(int startCount);
@@ -254,6 +261,8 @@ class TMainForm : public QMainWindow {
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* Saveas1 = nullptr;
+  QAction* ExportPicture1 = nullptr;
+  QAction* ExportListing1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* Daons1 = nullptr;
   QAction* Spiral1 = nullptr;

@@ -350,6 +350,8 @@ void TMainForm::createMenus() {
   item(file, &Open1, "Open1", QStringLiteral("Open"), QKeySequence(Qt::Key_F3));
   item(file, &Save1, "Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
   item(file, &Saveas1, "Saveas1", QStringLiteral("Save As ..."), QKeySequence());
+  item(file, &ExportPicture1, "ExportPicture1", QStringLiteral("Export Picture..."), QKeySequence());
+  item(file, &ExportListing1, "ExportListing1", QStringLiteral("Export Listing..."), QKeySequence());
   file->addSeparator();
   item(file, &Exit1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X));
 
@@ -406,6 +408,8 @@ void TMainForm::connectControls() {
   connect(Open1, &QAction::triggered, this, &TMainForm::Open1Click);
   connect(Save1, &QAction::triggered, this, &TMainForm::Save1Click);
   connect(Saveas1, &QAction::triggered, this, &TMainForm::Saveas1Click);
+  connect(ExportPicture1, &QAction::triggered, this, &TMainForm::ExportPicture1Click);
+  connect(ExportListing1, &QAction::triggered, this, &TMainForm::ExportListing1Click);
   connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
   connect(Daons1, &QAction::triggered, this, &TMainForm::Daons1Click);
   connect(Spiral1, &QAction::triggered, this, &TMainForm::Spiral1Click);

@@ -42,4 +42,16 @@ QString QtSceneFileDialogs::chooseSceneToSave(QWidget* parent) {
              : QString();
 }
 
+QString SceneFileDialogs::chooseExportFile(QWidget*, const QString&, const QString&, const QString&) { return {}; }
+
+QString QtSceneFileDialogs::chooseExportFile(QWidget* parent, const QString& title, const QString& filter,
+                                             const QString& defaultSuffix) {
+  QFileDialog dialog(parent, title, QString(), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(defaultSuffix);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
+}
+
 }  // namespace orb

@@ -28,12 +28,18 @@ class MessageBoxPrompts : public UserPrompts {
 };
 
 // The file dialogs for scenes ("Taons files (*.tgrv)", default extension "tgrv",
-// no question before replacing a file). An empty result means cancelled.
+// no question before replacing a file) and for the exports. An empty result
+// means cancelled.
 class SceneFileDialogs {
  public:
   virtual ~SceneFileDialogs() = default;
   virtual QString chooseSceneToOpen(QWidget* parent) = 0;
   virtual QString chooseSceneToSave(QWidget* parent) = 0;
+  // The file an export is written to, with the dialog's title, one filter
+  // such as "PNG images (*.png)" and the suffix a name without one gets.
+  // Dialogs made for the scene commands alone answer cancelled.
+  virtual QString chooseExportFile(QWidget* parent, const QString& title, const QString& filter,
+                                   const QString& defaultSuffix);
 };
 
 // QFileDialog dialogs.
@@ -41,6 +47,9 @@ class QtSceneFileDialogs : public SceneFileDialogs {
  public:
   QString chooseSceneToOpen(QWidget* parent) override;
   QString chooseSceneToSave(QWidget* parent) override;
+  // Asks before an existing file is replaced.
+  QString chooseExportFile(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& defaultSuffix) override;
 };
 
 }  // namespace orb

@@ -51,8 +51,19 @@ class ScriptedDialogs : public SceneFileDialogs {
  public:
   QString chooseSceneToOpen(QWidget*) override { return next(openPaths, openAsked); }
   QString chooseSceneToSave(QWidget*) override { return next(savePaths, saveAsked); }
-  std::deque<QString> openPaths, savePaths;
+  QString chooseExportFile(QWidget*, const QString& title, const QString& filter, const QString& suffix) override {
+    exportAsked.push_back({title, filter, suffix});
+    int asked = 0;
+    return next(exportPaths, asked);
+  }
+  // What an export dialog was opened with.
+  struct ExportRequest {
+    QString title, filter, suffix;
+    bool operator==(const ExportRequest&) const = default;
+  };
+  std::deque<QString> openPaths, savePaths, exportPaths;
   int openAsked = 0, saveAsked = 0;
+  std::vector<ExportRequest> exportAsked;
   std::function<void()> whileOpen;  // runs while a dialog is open, as its event loop would
 
  private:
