@@ -1,6 +1,7 @@
 #include "ui/DistanceCalculator.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <QLabel>
@@ -17,7 +18,17 @@ namespace {
 
 struct Point {
   Extended x, y, z;
+  bool finite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
+
+// A cell's number: the table writes a value that is no finite number as
+// "INF", "-INF" or "NAN", and such a row is measured with that value.
+std::optional<Extended> CellNumber(const QString& text) {
+  if (text == QLatin1String("INF")) return std::numeric_limits<Extended>::infinity();
+  if (text == QLatin1String("-INF")) return -std::numeric_limits<Extended>::infinity();
+  if (text == QLatin1String("NAN")) return std::numeric_limits<Extended>::quiet_NaN();
+  return TextToNumber(text);
+}
 
 QString InvalidIntegerText(const QString& text) {
   return QStringLiteral("'%1' is not a valid integer value").arg(text);
@@ -32,7 +43,7 @@ std::optional<Point> ReadRow(int row, const CellTextReader& cellText, QString& e
       error = QStringLiteral("Grid index out of range");
       return std::nullopt;
     }
-    const std::optional<Extended> number = TextToNumber(*text);
+    const std::optional<Extended> number = CellNumber(*text);
     if (!number) {
       error = InvalidNumberText(*text);
       return std::nullopt;
@@ -75,9 +86,10 @@ DistanceOutcome CalculateDistance(const QString& firstNumber, const QString& sec
   if (!second) return outcome;
 
   const Extended d = EuclideanDistance(first->x, first->y, first->z, second->x, second->y, second->z);
-  // Coordinates near the top of the range can square beyond it: an error,
-  // never an "INF" shown as a distance.
-  if (!std::isfinite(d)) {
+  // Finite coordinates near the top of the range can square beyond it: an
+  // error, never an "INF" shown as their distance. A row that is not finite
+  // has a distance that is not either, and it is shown as such.
+  if (!std::isfinite(d) && first->finite() && second->finite()) {
     outcome.error = QStringLiteral("Floating point overflow");
     return outcome;
   }
