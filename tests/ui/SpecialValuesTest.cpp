@@ -145,7 +145,8 @@ TEST_F(SpecialValuesTest, EditorShowsInfAndNanAndItsCalculatorsMeasureThem) {
       const char* second;
       const char* distance;
     };
-    const Case cases[] = {{"1", "4", "NAN"}, {"4", "6", "INF"}, {"6", "4", "INF"}, {"6", "6", "NAN"}, {"3", "4", "0.424"}};
+    const Case cases[] = {
+        {"1", "4", "NAN"}, {"4", "6", "INF"}, {"6", "4", "INF"}, {"6", "6", "NAN"}, {"3", "4", "0.424"}};
     for (const Case& c : cases) {
       editor.findChild<QLineEdit*>(QStringLiteral("EditCal1Part1"))->setText(QString::fromLatin1(c.first));
       editor.findChild<QLineEdit*>(QStringLiteral("EditCal1Part2"))->setText(QString::fromLatin1(c.second));
