@@ -160,10 +160,10 @@ void SoakRun::run(int steps, int variant) {
   if (made < steps) {
     // Only a fault ends a run before its Stop, and it says so once.
     ++faultRuns_;
+    ++boxesSeen_;
     if (prompts_.boxes.size() != boxesBefore + 1 || prompts_.boxes.back() != kFault)
       problem("a run ended after " + std::to_string(made) + " steps without exactly one fault message");
   }
-  if (made < steps) ++boxesSeen_;  // the fault message is expected, any other box is not
 }
 
 void SoakRun::actDuringRun(int step, int variant) {
