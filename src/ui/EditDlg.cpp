@@ -382,6 +382,7 @@ void TEditDlg::DaonsTableDblClick() {
 
 bool TEditDlg::ConvertField(QLineEdit* field, Extended& target) {
   const std::optional<Extended> value = TextToNumber(field->text());
+  if (!value && ShowsNonFiniteValue(field->text(), target)) return true;
   if (!value) {
     prompts_.showError(this, InvalidNumberText(field->text()));
     return false;

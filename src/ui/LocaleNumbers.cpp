@@ -1,5 +1,7 @@
 #include "ui/LocaleNumbers.h"
 
+#include <cmath>
+
 #include <QLocale>
 
 #include "view/NumberText.h"
@@ -17,6 +19,10 @@ QString NumberToText(Extended value) {
 
 std::optional<Extended> TextToNumber(const QString& text) {
   return ParseNumber(text.toStdString(), LocaleDecimalSeparator());
+}
+
+bool ShowsNonFiniteValue(const QString& text, Extended value) {
+  return !std::isfinite(value) && text == NumberToText(value);
 }
 
 QString InvalidNumberText(const QString& text) {

@@ -180,6 +180,7 @@ void TMainForm::ShowParameters() {
 bool TMainForm::readField(QLineEdit* field, Extended& target) {
   const QString text = field->text();
   const std::optional<Extended> value = TextToNumber(text);
+  if (!value && ShowsNonFiniteValue(text, target)) return true;
   if (!value) {
     prompts_.showError(this, InvalidNumberText(text));
     return false;
@@ -193,6 +194,9 @@ void TMainForm::EditDTExit() { readField(EditDT, g_.Dt); }
 void TMainForm::groupFieldExit(int index) {
   Extended* const parameters[15] = {&g_.A1, &g_.B1, &g_.C1, &g_.D1, &g_.F1, &g_.A2, &g_.B2, &g_.C2,
                                     &g_.D2, &g_.F2, &g_.A3, &g_.B3, &g_.C3, &g_.D3, &g_.F3};
+  // A field left as it was shown keeps its parameter exactly: tabbing
+  // through must not round a value to the 15 digits it is shown with.
+  if (groupFields_[index]->text() == NumberToText(*parameters[index])) return;
   readField(groupFields_[index], *parameters[index]);
 }
 

@@ -97,6 +97,20 @@ TEST_F(FieldsTest, GroupFieldsAreReadBackIntoTheirOwnParameter) {
   EXPECT_EQ(prompts_.errors[0], QStringLiteral("'1.5' is not a valid floating point value"));
 }
 
+TEST_F(FieldsTest, GroupFieldLeftAsShownKeepsItsParameterExactly) {
+  open();
+  const Extended e = 2.71828182845904523536L;  // more digits than a field shows
+  g().C2 = e;
+  form_->ShowParameters();
+  auto* field = child<QLineEdit>("EditC2");
+  field->setFocus(Qt::TabFocusReason);
+  child<QLineEdit>("EditA1")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(g().C2, e) << "tabbing through must not round the value to its 15 shown digits";
+  typeAndLeave("EditC2", field->text());
+  EXPECT_EQ(g().C2, e) << "retyping the shown text changes nothing either";
+  EXPECT_TRUE(prompts_.errors.empty());
+}
+
 TEST_F(FieldsTest, FieldsShowNumbersWithTheLocaleSeparator) {
   const LocaleScope comma(QLocale(QLocale::German, QLocale::Germany));
   Global scene = MakeEasySquareScene();

@@ -3,7 +3,9 @@
 // the view draws, and what a run does.
 #include <cstring>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -117,6 +119,30 @@ TEST_F(SpecialValuesTest, ListingAndFieldsShowInfAndNan) {
   EXPECT_EQ(text("EditA2"), QStringLiteral("INF"));
   EXPECT_EQ(text("EditF3"), QStringLiteral("NAN"));
   EXPECT_TRUE(prompts_.errors.empty());
+}
+
+TEST_F(SpecialValuesTest, FieldsShowingInfOrNanCanBeLeftAndTheirTaonUnticked) {
+  // Passing through a field that shows a non-finite value reads nothing back
+  // and raises no box; the value stays as loaded.
+  for (const char* name : {"EditA2", "EditF3"}) {
+    child<QLineEdit>(name)->setFocus(Qt::TabFocusReason);
+    child<QLineEdit>("EditB1")->setFocus(Qt::TabFocusReason);
+  }
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_TRUE(SameBits(g().A2, loaded_.A2));
+  EXPECT_TRUE(SameBits(g().F3, loaded_.F3));
+
+  // In the editor a taon whose position is no number can be made absent
+  // without retyping its values, and keeps them.
+  runNew([&](TEditDlg& editor) {
+    editor.findChild<QCheckBox*>(QStringLiteral("DaoTrue"))->setChecked(false);
+    QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("Submit")), Qt::LeftButton);
+  });
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_EQ(g().TaonPresent[1], 0);
+  EXPECT_TRUE(SameBits(g().X[1], loaded_.X[1]));
+  EXPECT_TRUE(SameBits(g().Y[1], loaded_.Y[1]));
+  EXPECT_TRUE(SameBits(g().Z[1], loaded_.Z[1]));
 }
 
 TEST_F(SpecialValuesTest, EditorShowsInfAndNanAndItsCalculatorsMeasureThem) {
