@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -133,6 +134,27 @@ BENCHMARK_CAPTURE(WindowRun, PES, Formula::PES)
     ->Args({1, 60})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// One item: one repaint of the listing's visible cells with the sixty-taon
+// scene's positions, as a run repaints it up to 20 times a second.
+void ListingRepaint(benchmark::State& state) {
+  QTemporaryDir dir;
+  CountingPrompts prompts;
+  CancelledDialogs dialogs;
+  TMainForm form({dir.filePath(QStringLiteral("Start.-tg-")), prompts, dialogs, dir.path()});
+  form.show();
+  QElapsedTimer waited;
+  waited.start();
+  while ((!form.windowHandle() || !form.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  form.state() = MakeSixtyTaonScene();
+  form.FillListing();
+  QWidget* cells = form.findChild<QTableView*>(QStringLiteral("DaonsTable"))->viewport();
+  QApplication::processEvents();
+  for (auto _ : state) cells->repaint();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ListingRepaint)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orb

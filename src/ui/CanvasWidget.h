@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRect>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +30,8 @@ class CanvasWidget : public QWidget {
 
   // Shows the image's current drawing, at most once per display frame: a
   // call within a frame of the last one is carried out at the frame's end.
+  // Only the parts of the view that can have changed are repainted: where
+  // something was lit when the picture was last shown, or is lit now.
   void present();
 
   // The next paint is a real one: realPaint() comes before it.
@@ -47,9 +53,17 @@ class CanvasWidget : public QWidget {
 
  private:
   void presentNow();
+  QRegion changedRegion();
 
   QImage image_;
   ImageDirt dirt_;
+  // Where the screen may show something other than black, as a superset of
+  // boxes; not known after a resize or when too much was drawn.
+  std::vector<ImageDirt::Box> shown_;
+  bool shownKnown_ = false;
+  bool presenting_ = false;
+  std::vector<unsigned char> tiles_;  // scratch of changedRegion
+  std::vector<QRect> runs_;
   QElapsedTimer sincePresent_;
   QTimer frameEnd_;
   bool realPending_ = true;
