@@ -61,15 +61,10 @@ void BuildEasySquare(Global& g) {
   for (int k = 1; k <= 4; ++k) {
     g.TaonPresent[k] = 1;
     g.U[k] = g.V[k] = g.W[k] = 0;
-    g.UNext[k] = g.U[k];
-    g.VNext[k] = g.V[k];
-    g.WNext[k] = g.W[k];
     g.X[k] = g.PlotX[k];
     g.Y[k] = g.PlotY[k];
     g.Z[k] = g.PlotZ[k];
-    g.XNext[k] = g.X[k];
-    g.YNext[k] = g.Y[k];
-    g.ZNext[k] = g.Z[k];
+    AlignCompanions(g, k);
   }
 }
 

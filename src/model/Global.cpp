@@ -18,6 +18,18 @@ void SetParametersOfGroup(Global& g, int group, const GroupParameters& p) {
   }
 }
 
+void AlignCompanions(Global& g, int k) {
+  g.XNext[k] = g.X[k];
+  g.YNext[k] = g.Y[k];
+  g.ZNext[k] = g.Z[k];
+  g.UNext[k] = g.U[k];
+  g.VNext[k] = g.V[k];
+  g.WNext[k] = g.W[k];
+  g.PlotX[k] = g.X[k];
+  g.PlotY[k] = g.Y[k];
+  g.PlotZ[k] = g.Z[k];
+}
+
 void ApplyStartDefaults(Global& g) {
   g.Scale = 120;
   g.SpinTheta = g.SpinPsi = g.SpinPhi = 0;

@@ -92,6 +92,10 @@ GroupParameters ParametersOfGroup(const Global& g, int group);
 // Sets the parameters of group g (1..3).
 void SetParametersOfGroup(Global& g, int group, const GroupParameters& p);
 
+// Brings slot k's companions in line with its current values: the next-step
+// arrays take the position and velocity, the plot arrays the position.
+void AlignCompanions(Global& g, int k);
+
 // The start-up values that need no window: everything of the creation order
 // except the screen centre, the start file and the first scene. Call
 // ApplyStartDefaults before reading the start file and ApplyFinalDefaults after.

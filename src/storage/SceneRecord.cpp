@@ -67,12 +67,7 @@ void UnpackScene(const SceneRecord& record, Global& g) {
     g.U[k] = Get(record, Element(record::U, k));
     g.V[k] = Get(record, Element(record::V, k));
     g.W[k] = Get(record, Element(record::W, k));
-    g.PlotX[k] = g.XNext[k] = g.X[k];
-    g.PlotY[k] = g.YNext[k] = g.Y[k];
-    g.PlotZ[k] = g.ZNext[k] = g.Z[k];
-    g.UNext[k] = g.U[k];
-    g.VNext[k] = g.V[k];
-    g.WNext[k] = g.W[k];
+    AlignCompanions(g, k);
   }
 }
 

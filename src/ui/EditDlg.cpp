@@ -443,16 +443,7 @@ void TEditDlg::OKBtnClick() {
 
   // The written scene becomes the one that is drawn and stepped.
   for (int k = 1; k <= MaxTaons; ++k) {
-    if (g_.TaonPresent[k] == 0) continue;
-    g_.PlotX[k] = g_.X[k];
-    g_.PlotY[k] = g_.Y[k];
-    g_.PlotZ[k] = g_.Z[k];
-    g_.XNext[k] = g_.X[k];
-    g_.YNext[k] = g_.Y[k];
-    g_.ZNext[k] = g_.Z[k];
-    g_.UNext[k] = g_.U[k];
-    g_.VNext[k] = g_.V[k];
-    g_.WNext[k] = g_.W[k];
+    if (g_.TaonPresent[k] != 0) AlignCompanions(g_, k);
   }
 }
 
