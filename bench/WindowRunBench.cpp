@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "dynamics/ForcePass.h"
 #include "dynamics/StepThreads.h"
 #include "figures/SampleScenes.h"
 #include "storage/SceneFile.h"
@@ -95,14 +96,16 @@ void WindowRun(benchmark::State& state, Formula formula) {
   const Global restart = form.state();
 
   int inStretch = 0;
-  long long steps = 0;
+  long long steps = 0, takenUpAtStart = 0, takenUpAtEnd = 0;
   bool timing = false, stoppedHere = false;
   QObject::connect(&form, &TMainForm::stepCompleted, [&](int) {
     if (++inStretch < StepsPerRun) return;
     inStretch = 0;
     if (timing) steps += StepsPerRun;
+    if (!timing) takenUpAtStart = detail::PassesTakenUp();
     timing = true;
     if (!state.KeepRunning()) {  // the first call starts the timing, the last one ends it
+      takenUpAtEnd = detail::PassesTakenUp();
       stoppedHere = true;
       go->click();  // Stop
       return;
@@ -120,6 +123,8 @@ void WindowRun(benchmark::State& state, Formula formula) {
     }
   }
   state.SetItemsProcessed(steps);
+  // The share of steps whose forces were computed during the window's work.
+  if (steps > 0) state.counters["ahead"] = static_cast<double>(takenUpAtEnd - takenUpAtStart) / steps;
 }
 
 BENCHMARK_CAPTURE(WindowRun, E, Formula::E)

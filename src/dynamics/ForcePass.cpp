@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cfenv>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -31,11 +32,12 @@ constexpr int MaxStepThreads = 16;
 // "E" and "PE", up to some thirty for "PES"), and the least work worth handing
 // to one more thread: waking a sleeping thread and waiting for it costs tens
 // of microseconds.
-int PairCostNs(const LawConstants& c) {
-  switch (c.formula) {
+int PairCostNs(const LawSettings& s) {
+  switch (s.formula) {
     case Formula::E:
     case Formula::PE: return 230;
-    case Formula::PES: return 80 + (c.withT1 ? 250 : 0) + (c.withT2 ? 450 : 0) + (c.withT3 ? 1300 : 0);
+    case Formula::PES:
+      return 80 + (s.LeaveOutT1 ? 0 : 250) + (s.LeaveOutT2 ? 0 : 450) + (s.LeaveOutT3 ? 0 : 1300);
   }
   return 1000;
 }
@@ -55,16 +57,27 @@ struct PairIndex {
 };
 
 // Everything one force pass works on; one instance, reused by every step.
+// The pass reads its own copy of what it depends on in the state, so that a
+// pass started ahead of its step (StartNextForcePass) runs on while the
+// window's handlers change the state, and can be checked against it.
 struct ForceWork {
-  const Global* g = nullptr;
-  const LawSettings* s = nullptr;
+  // What the forces depend on, as the pass read it.
+  int taonCount = 0;
+  bool taonPresent[MaxTaons + 1] = {};
+  Extended x[MaxTaons + 1], y[MaxTaons + 1], z[MaxTaons + 1];
+  GroupParameters parameters[4];
+  LawSettings s;
+  // What the pass forms from it.
   LawConstants law;
   int groupOf[MaxTaons + 1];
   int present[MaxTaons];
   int presentCount = 0;
   PairIndex pairs[MaxPairs];
   int pairCount = 0;
+  int threads = 1;
   int chunkSize = 1;
+  int chunks = 0;
+  int formingFlags = 0;  // raised while the law's constants were formed ahead of the step
   alignas(64) std::atomic<int> nextChunk{0};
   alignas(64) int flags[MaxStepThreads] = {};
   // terms[k][j][a]: component a of what taon j adds to the force sum of k.
@@ -76,17 +89,24 @@ ForceWork work;
 WorkerPool pool;
 int threadSetting = 0;
 int lastThreadCount = 1;
+bool passAhead = false;  // a pass started by StartNextForcePass, not yet taken up
+long long passesTakenUp = 0;
 
 int ResolvedThreads() {
   static const int cores = CoreCount();
   return std::min(threadSetting >= 1 ? threadSetting : cores, MaxStepThreads);
 }
 
+// How many threads a pass over this many pairs is worth.
+int ThreadsFor(int pairCount, const LawSettings& s) {
+  const long long totalNs = static_cast<long long>(pairCount) * PairCostNs(s);
+  return static_cast<int>(std::clamp<long long>(totalNs / WorkPerThreadNs, 1, ResolvedThreads()));
+}
+
 void VisitPair(ForceWork& w, const PairIndex& pair) {
-  const Global& g = *w.g;
   const int i = pair.i, j = pair.j;
-  const Extended S = PairSign(i, j, *w.s) * ScopeSign(*w.s);
-  PairValues pv(g.X[i] - g.X[j], g.Y[i] - g.Y[j], g.Z[i] - g.Z[j], S);
+  const Extended S = PairSign(i, j, w.s) * ScopeSign(w.s);
+  PairValues pv(w.x[i] - w.x[j], w.y[i] - w.y[j], w.z[i] - w.z[j], S);
   if (w.law.withT1) pv.T1 = CoreTerm(w.law, pv.r);
   const int gi = w.groupOf[i], gj = w.groupOf[j];
   Extended* onI = w.terms[i][j];
@@ -112,7 +132,7 @@ void PairJob(void* context, int worker) {
   // the default environment with clear flags and reports what it raised. The
   // calling thread already runs in the step's environment.
   if (worker != 0) std::fesetenv(FE_DFL_ENV);
-  const int chunks = (w.pairCount + w.chunkSize - 1) / w.chunkSize;
+  const int chunks = w.chunks;
   for (int chunk = w.nextChunk.fetch_add(1, std::memory_order_relaxed); chunk < chunks;
        chunk = w.nextChunk.fetch_add(1, std::memory_order_relaxed)) {
     const int end = std::min(w.pairCount, (chunk + 1) * w.chunkSize);
@@ -123,22 +143,54 @@ void PairJob(void* context, int worker) {
 
 }  // namespace
 
-int ComputeForces(const Global& g, const LawSettings& s, TaonArray<Extended>& fx, TaonArray<Extended>& fy,
-                  TaonArray<Extended>& fz) {
-  const std::lock_guard<std::mutex> lock(passMutex);
-  ForceWork& w = work;
+namespace {
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+bool SameSettings(const LawSettings& a, const LawSettings& b) {
+  return a.formula == b.formula && a.LeaveOutT1 == b.LeaveOutT1 && a.LeaveOutT2 == b.LeaveOutT2 &&
+         a.LeaveOutT3 == b.LeaveOutT3 && a.mode == b.mode;
+}
+
+// True when the state and settings hold, bit for bit, what the pass in w read.
+bool SameInputs(const ForceWork& w, const Global& g, const LawSettings& s) {
+  if (g.TaonCount != w.taonCount || !SameSettings(s, w.s)) return false;
+  const int last = std::min(g.TaonCount, MaxTaons);
+  for (int k = 1; k <= last; ++k) {
+    if ((g.TaonPresent[k] != 0) != w.taonPresent[k]) return false;
+    if (w.taonPresent[k] && !(SameBits(g.X[k], w.x[k]) && SameBits(g.Y[k], w.y[k]) && SameBits(g.Z[k], w.z[k])))
+      return false;
+  }
+  for (int group = 1; group <= 3; ++group) {
+    const GroupParameters p = ParametersOfGroup(g, group), &q = w.parameters[group];
+    if (!(SameBits(p.A, q.A) && SameBits(p.B, q.B) && SameBits(p.C, q.C) && SameBits(p.D, q.D) &&
+          SameBits(p.F, q.F)))
+      return false;
+  }
+  return true;
+}
+
+// Reads the inputs, forms the law's constants and the list of pairs, and
+// decides how many threads the pass is worth. Faults of the forming are raised
+// in the calling thread's flags.
+void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
   const int n = g.TaonCount;
   const int last = std::min(n, MaxTaons);
-  w.g = &g;
-  w.s = &s;
+  w.taonCount = n;
+  w.s = s;
   w.presentCount = 0;
   bool used[4] = {};
+  for (int k = 1; k <= MaxTaons; ++k) w.taonPresent[k] = k <= last && g.TaonPresent[k] != 0;
   for (int k = 1; k <= last; ++k) {
-    if (!g.TaonPresent[k]) continue;
+    if (!w.taonPresent[k]) continue;
+    w.x[k] = g.X[k];
+    w.y[k] = g.Y[k];
+    w.z[k] = g.Z[k];
     w.present[w.presentCount++] = k;
     w.groupOf[k] = GroupOf(k, n);
     used[w.groupOf[k]] = true;
   }
+  for (int group = 1; group <= 3; ++group) w.parameters[group] = ParametersOfGroup(g, group);
   // A group exerts a force only where another taon is present to feel it.
   if (w.presentCount < 2) used[1] = used[2] = used[3] = false;
   FormLawConstants(g, s, used, w.law);
@@ -148,16 +200,43 @@ int ComputeForces(const Global& g, const LawSettings& s, TaonArray<Extended>& fx
     for (int b = a + 1; b < w.presentCount; ++b)
       w.pairs[w.pairCount++] = {static_cast<std::uint8_t>(w.present[a]), static_cast<std::uint8_t>(w.present[b])};
 
-  const long long totalNs = static_cast<long long>(w.pairCount) * PairCostNs(w.law);
-  const int threads = static_cast<int>(std::clamp<long long>(totalNs / WorkPerThreadNs, 1, ResolvedThreads()));
-  pool.SetSize(ResolvedThreads());
-  lastThreadCount = threads;
-  w.chunkSize = std::max(1, w.pairCount / (threads * 16));
+  w.threads = ThreadsFor(w.pairCount, s);
+  lastThreadCount = w.threads;
+  w.chunkSize = std::max(1, w.pairCount / (w.threads * 16));
+  w.chunks = (w.pairCount + w.chunkSize - 1) / w.chunkSize;
   w.nextChunk.store(0, std::memory_order_relaxed);
-  pool.Run(threads, PairJob, &w);
+}
 
+// Lets a pass started ahead finish without visiting the pairs not yet taken.
+void DropPassAhead(ForceWork& w) {
+  if (!passAhead) return;
+  passAhead = false;
+  w.nextChunk.store(w.chunks, std::memory_order_relaxed);
+  pool.Wait();
+}
+
+}  // namespace
+
+int ComputeForces(const Global& g, const LawSettings& s, TaonArray<Extended>& fx, TaonArray<Extended>& fy,
+                  TaonArray<Extended>& fz) {
+  const std::lock_guard<std::mutex> lock(passMutex);
+  ForceWork& w = work;
   int flags = 0;
-  for (int t = 1; t < threads; ++t) flags |= w.flags[t];
+  if (passAhead && SameInputs(w, g, s)) {
+    // The pass started after the last step read what this step would read:
+    // its terms are this step's, bit for bit. Take the pairs still waiting.
+    passAhead = false;
+    ++passesTakenUp;
+    PairJob(&w, 0);
+    pool.Wait();
+    flags = w.formingFlags;
+  } else {
+    DropPassAhead(w);
+    PreparePass(w, g, s);
+    pool.SetSize(ResolvedThreads());
+    pool.Run(w.threads, PairJob, &w);
+  }
+  for (int t = 1; t < w.threads; ++t) flags |= w.flags[t];
 
   // Each sum over its partners in ascending order, as the law makes it.
   for (int a = 0; a < w.presentCount; ++a) {
@@ -175,7 +254,32 @@ int ComputeForces(const Global& g, const LawSettings& s, TaonArray<Extended>& fx
   return flags;
 }
 
+long long PassesTakenUp() {
+  const std::lock_guard<std::mutex> lock(passMutex);
+  return passesTakenUp;
+}
+
 }  // namespace detail
+
+void StartNextForcePass(const Global& g, const LawSettings& s) {
+  const std::lock_guard<std::mutex> lock(detail::passMutex);
+  detail::ForceWork& w = detail::work;
+  detail::DropPassAhead(w);
+  // A scene too small to share is left to the step's own thread.
+  int present = 0;
+  for (int k = 1, last = std::min(g.TaonCount, MaxTaons); k <= last; ++k) present += g.TaonPresent[k] != 0;
+  if (detail::ThreadsFor(present * (present - 1) / 2, s) <= 1) return;
+  {
+    // The step forms the constants in the default environment and fails on
+    // what that raises: so here, with the flags kept for the step.
+    const FloatFaultGuard guard;
+    detail::PreparePass(w, g, s);
+    w.formingFlags = std::fetestexcept(FloatFaultGuard::FaultFlags);
+  }
+  detail::pool.SetSize(detail::ResolvedThreads());
+  detail::pool.Start(w.threads, detail::PairJob, &w);
+  detail::passAhead = true;
+}
 
 void SetStepThreads(int n) {
   const std::lock_guard<std::mutex> lock(detail::passMutex);

@@ -75,24 +75,33 @@ void WorkerPool::Work(Slot& slot, int worker) {
   }
 }
 
+void WorkerPool::Start(int participants, Job job, void* context) {
+  if (participants > Size()) participants = Size();
+  job_ = job;
+  context_ = context;
+  pending_.store(participants > 1 ? participants - 1 : 0, std::memory_order_relaxed);
+  for (int w = 1; w < participants; ++w) {
+    Slot& slot = *slots_[w - 1];
+    slot.ticket.fetch_add(1, std::memory_order_release);
+    slot.ticket.notify_one();
+  }
+}
+
+void WorkerPool::Wait() {
+  for (int left = pending_.load(std::memory_order_acquire); left != 0;
+       left = pending_.load(std::memory_order_acquire))
+    AwaitChange(pending_, left);
+}
+
 void WorkerPool::Run(int participants, Job job, void* context) {
   if (participants > Size()) participants = Size();
   if (participants <= 1) {
     job(context, 0);
     return;
   }
-  job_ = job;
-  context_ = context;
-  pending_.store(participants - 1, std::memory_order_relaxed);
-  for (int w = 1; w < participants; ++w) {
-    Slot& slot = *slots_[w - 1];
-    slot.ticket.fetch_add(1, std::memory_order_release);
-    slot.ticket.notify_one();
-  }
+  Start(participants, job, context);
   job(context, 0);
-  for (int left = pending_.load(std::memory_order_acquire); left != 0;
-       left = pending_.load(std::memory_order_acquire))
-    AwaitChange(pending_, left);
+  Wait();
 }
 
 }  // namespace orb::detail

@@ -30,6 +30,14 @@ class WorkerPool {
   // w = 1 .. participants - 1 on workers; returns when every call returned.
   void Run(int participants, Job job, void* context);
 
+  // The two halves of Run without the calling thread's call: Start has the
+  // workers w = 1 .. participants - 1 call job(context, w) and returns at
+  // once; Wait returns when they have all returned. Between the two the
+  // caller may do other work, job(context, 0) among it. A Start is followed
+  // by its Wait before the pool is used or resized again.
+  void Start(int participants, Job job, void* context);
+  void Wait();
+
  private:
   struct alignas(64) Slot {
     std::atomic<std::uint32_t> ticket{0};

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "dynamics/ForcePass.h"
 #include "dynamics/StepScene.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignFonts.h"
@@ -77,6 +78,10 @@ void TMainForm::RunSteps(int startCount) {
       prompts_.showError(this, QStringLiteral("Invalid floating point operation"));
       return;
     }
+    // The next step's forces are computed while the window draws, lists and
+    // handles its messages; the step takes them up if nothing they depend on
+    // changed meanwhile.
+    StartNextForcePass(g_, lawSettings());
     g_.StepCount = static_cast<std::int32_t>(counter);
     if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
     drawTaons();
