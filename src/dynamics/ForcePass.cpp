@@ -141,10 +141,6 @@ void PairJob(void* context, int worker) {
   w.flags[worker] = worker != 0 ? std::fetestexcept(FloatFaultGuard::FaultFlags) : 0;
 }
 
-}  // namespace
-
-namespace {
-
 bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 bool SameSettings(const LawSettings& a, const LawSettings& b) {
