@@ -48,7 +48,8 @@ void RunSteps(benchmark::State& state, StepFunction step, Formula formula, int t
       state.SkipWithError("non-finite position after the measured steps");
       break;
     }
-  state.counters["threads"] = LastStepThreadCount();
+  // The written law runs on the calling thread alone.
+  state.counters["threads"] = step == &StepScene ? LastStepThreadCount() : 1;
   state.SetItemsProcessed(steps);
   SetStepThreads(0);
 }
