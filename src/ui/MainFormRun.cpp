@@ -72,7 +72,8 @@ void TMainForm::RunSteps(int startCount) {
   std::uint32_t counter = static_cast<std::uint32_t>(startCount);
   for (;;) {
     ++counter;
-    if (StepScene(g_, lawSettings()) == StepResult::FloatFault) {
+    const LawSettings settings = lawSettings();  // as the controls stand after the last messages
+    if (StepScene(g_, settings) == StepResult::FloatFault) {
       // The step was discarded whole: the run ends at the last good step.
       enterIdleControls();
       prompts_.showError(this, QStringLiteral("Invalid floating point operation"));
@@ -81,7 +82,7 @@ void TMainForm::RunSteps(int startCount) {
     // The next step's forces are computed while the window draws, lists and
     // handles its messages; the step takes them up if nothing they depend on
     // changed meanwhile.
-    StartNextForcePass(g_, lawSettings());
+    StartNextForcePass(g_, settings);
     g_.StepCount = static_cast<std::int32_t>(counter);
     if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
     drawTaons();
