@@ -29,6 +29,7 @@
 #include "ui/DoubleClickLabel.h"
 #include "ui/ImageCanvas.h"
 #include "ui/LampShape.h"
+#include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
 #include "ui/MainForm.h"
 #include "ui/ParameterField.h"
@@ -160,6 +161,9 @@ void TMainForm::createPanControls() {
   DaonsTable = Place(new QTableView(TabSheet1), "DaonsTable", 0, -2, 349, 125);
   listingModel_ = new ListingModel(this);
   DaonsTable->setModel(listingModel_);
+  // The cells are drawn without the standard delegate's text layout, since a
+  // run repaints them many times a second.
+  DaonsTable->setItemDelegate(new ListingDelegate(DaonsTable));
   DaonsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // A long number is cut off at the cell's edge, on one line.
   DaonsTable->setTextElideMode(Qt::ElideNone);

@@ -12,7 +12,6 @@
 #include "figures/SpiralView.h"
 #include "ui/CanvasWidget.h"
 #include "ui/ImageCanvas.h"
-#include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
 #include "ui/MainForm.h"
 #include "view/Projection.h"
@@ -66,10 +65,6 @@ void TMainForm::FormResize() {
   const int columnWidth = (L - 35) / 6;
   DaonsTable->horizontalHeader()->setDefaultSectionSize(columnWidth);
   DaonsTable->verticalHeader()->setFixedWidth(columnWidth);
-  // The cells are drawn without the standard delegate's text layout, since a
-  // run repaints them many times a second; set at the window's first layout.
-  if (!qobject_cast<ListingDelegate*>(DaonsTable->itemDelegate()))
-    DaonsTable->setItemDelegate(new ListingDelegate(DaonsTable));
   RedrawView();
   canvas_->requestRealPaint();
 }
