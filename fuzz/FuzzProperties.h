@@ -53,6 +53,17 @@ void AbortOnViolation(const char* target, const Violations& violations);
 
 // --- The independent oracles the checks use, open to their own tests. ---
 
+// The 10-byte field with the given sign, biased exponent and significand
+// (explicit leading bit included).
+inline ExtendedBytes Pattern(bool negative, std::uint16_t exponent, std::uint64_t significand) {
+  ExtendedBytes b{};
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(significand >> (8 * i));
+  const auto signExponent = static_cast<std::uint16_t>(exponent | (negative ? 0x8000 : 0));
+  b[8] = static_cast<std::uint8_t>(signExponent);
+  b[9] = static_cast<std::uint8_t>(signExponent >> 8);
+  return b;
+}
+
 // What a 10-byte field becomes after DecodeExtended and EncodeExtended.
 // An unnormal, pseudo-infinity or pseudo-NaN (integer bit clear under a
 // non-zero exponent) is no x87 number and becomes the quiet NaN of its sign

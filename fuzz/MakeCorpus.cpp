@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "figures/SampleScenes.h"
+#include "fuzz/FuzzProperties.h"
 #include "storage/ExtendedCodec.h"
 #include "storage/SceneRecord.h"
 #include "view/NumberText.h"
@@ -21,6 +22,7 @@ namespace {
 
 using orb::Extended;
 using orb::ExtendedBytes;
+using orb::fuzz::Pattern;
 using Limits = std::numeric_limits<Extended>;
 namespace fs = std::filesystem;
 
@@ -37,15 +39,6 @@ void Write(const char* target, const std::string& name, std::string_view bytes) 
 template <class Container>
 std::string_view View(const Container& c) {
   return {reinterpret_cast<const char*>(c.data()), c.size()};
-}
-
-ExtendedBytes Pattern(bool negative, std::uint16_t exponent, std::uint64_t significand) {
-  ExtendedBytes b{};
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(significand >> (8 * i));
-  const auto signExponent = static_cast<std::uint16_t>(exponent | (negative ? 0x8000 : 0));
-  b[8] = static_cast<std::uint8_t>(signExponent);
-  b[9] = static_cast<std::uint8_t>(signExponent >> 8);
-  return b;
 }
 
 void Put(orb::SceneRecord& record, std::size_t offset, const ExtendedBytes& b) {

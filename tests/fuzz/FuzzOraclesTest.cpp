@@ -10,15 +10,6 @@
 namespace orb::fuzz {
 namespace {
 
-ExtendedBytes Pattern(bool negative, std::uint16_t exponent, std::uint64_t significand) {
-  ExtendedBytes b{};
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(significand >> (8 * i));
-  const auto signExponent = static_cast<std::uint16_t>(exponent | (negative ? 0x8000 : 0));
-  b[8] = static_cast<std::uint8_t>(signExponent);
-  b[9] = static_cast<std::uint8_t>(signExponent >> 8);
-  return b;
-}
-
 TEST(FuzzOracles, CanonicalPatternRewritesOnlyPatternsThatAreNoX87Number) {
   struct Case { const char* name; ExtendedBytes in, out; };
   const ExtendedBytes quietNaN = Pattern(false, 0x7FFF, 0xC000000000000000ull);
