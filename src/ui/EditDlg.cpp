@@ -19,11 +19,10 @@
 #include <QTableView>
 #include <QWindow>
 
-#include "storage/SceneFile.h"
-#include "storage/StartFile.h"
 #include "ui/DistanceCalculator.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/ParameterKeyFilter.h"
+#include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
 
 namespace orb {
@@ -153,7 +152,8 @@ TEditDlg::TEditDlg(Global& g, std::function<bool()> taoscopeSelected, UserPrompt
       taoscopeSelected_(std::move(taoscopeSelected)),
       prompts_(prompts),
       dialogs_(dialogs),
-      startFilePath_(std::move(startFilePath)) {
+      startFilePath_(std::move(startFilePath)),
+      session_(g_, startFilePath_.toStdString()) {
   setObjectName(QStringLiteral("EditDlg"));
   setWindowTitle(QStringLiteral(" Editing of gravon's or taon's values"));
   setFont(DialogFont());
@@ -427,24 +427,8 @@ void TEditDlg::OKBtnClick() {
   const QString path = chooseSceneFile();
   if (path.isEmpty()) return;
   if (!ReadParameterFields()) return;
-
-  const IoResult written = WriteSceneFile(path.toStdString(), g_);
-  if (!written.ok()) {
-    // The scene was not saved: the current scene keeps its name.
-    prompts_.showError(this, QString::fromStdString(written.error));
-    return;
-  }
-  g_.SceneFileName = path.toStdString();
-  const IoResult started = WriteStartFile(startFilePath_.toStdString(), g_);
-  if (!started.ok()) {
-    prompts_.showError(this, QString::fromStdString(started.error));
-    return;
-  }
-
-  // The written scene becomes the one that is drawn and stepped.
-  for (int k = 1; k <= MaxTaons; ++k) {
-    if (g_.TaonPresent[k] != 0) AlignCompanions(g_, k);
-  }
+  // The session names the scene only once it is written, then the start file.
+  ShowSessionMessage(prompts_, this, session_.WriteEditedScene(path.toStdString()).message);
 }
 
 void TEditDlg::SaveasClick() {
@@ -452,8 +436,7 @@ void TEditDlg::SaveasClick() {
   if (path.isEmpty()) return;
   EditFileName->setText(path);
   if (!ReadParameterFields()) return;
-  const IoResult written = WriteSceneFile(path.toStdString(), g_);
-  if (!written.ok()) prompts_.showError(this, QString::fromStdString(written.error));
+  ShowSessionMessage(prompts_, this, session_.WriteSceneCopy(path.toStdString()).message);
 }
 
 void TEditDlg::showEvent(QShowEvent* event) {

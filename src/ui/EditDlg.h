@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "model/Global.h"
+#include "session/SceneSession.h"
 
 class QCheckBox;
 class QLabel;
@@ -79,6 +80,8 @@ class TEditDlg : public QDialog {
   UserPrompts& prompts_;
   SceneFileDialogs& dialogs_;
   QString startFilePath_;
+  // OK's and Save As's writes, on g_ and the start file; made after both.
+  SceneSession session_;
 
   bool EditListVelocities = false;
 

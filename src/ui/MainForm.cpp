@@ -17,9 +17,7 @@
 #include <QWindow>
 
 #include "figures/Figures.h"
-#include "storage/CommentFile.h"
-#include "storage/SceneFile.h"
-#include "storage/StartFile.h"
+#include "session/SceneNames.h"
 #include "ui/AboutBox.h"
 #include "ui/CanvasWidget.h"
 #include "ui/HelpWindow.h"
@@ -27,25 +25,18 @@
 #include "ui/LocaleNumbers.h"
 #include "ui/ParameterField.h"
 #include "ui/SceneNameText.h"
+#include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
-#include "view/Projection.h"
 
 // The window icon and the About box pictures live in the window library.
 static void InitUiResources() { Q_INIT_RESOURCE(Resources); }
 
 namespace orb {
 
-namespace {
-
-const char* const kFigureName = "ThetraSpiral";
-const char* const kEasySquareDisplayName = "The easy square";
-const char* const kEasySquareSceneName = "This is a stabil structur of taons";
-
-}  // namespace
-
 TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
     : QMainWindow(parent),
       startFilePath_(env.startFilePath),
+      session_(g_, startFile()),
       prompts_(env.prompts),
       dialogs_(env.dialogs),
       helpFolder_(env.helpFolder) {
@@ -77,88 +68,53 @@ int TMainForm::realPaintCount() const { return canvas_->realPaintCount(); }
 
 void TMainForm::showIoError(const std::string& error) { prompts_.showError(this, QString::fromStdString(error)); }
 
+// Read while the session is made: startFilePath_ is declared, and so set, before it.
 std::string TMainForm::startFile() const { return FileSystemName(startFilePath_); }
 
 void TMainForm::FormCreate() {
-  ComputeCenter(g_, outerWidth(), panTop());
-  ApplyStartDefaults(g_);  // Scale, spin angles, SpiralMode, TaonCount, FigureKind
-  BuildSpinMatrix(g_);
-
-  const IoResult start = ReadStartFile(startFile(), g_);
-  if (start.kind == IoResult::Kind::CannotOpen) {
-    // The start file is made so that it exists from now on; when even that
-    // fails the user is told and start-up goes on with the figure.
-    const IoResult created = CreateStartFile(startFile());
-    if (!created.ok()) showIoError(created.error);
-    BuildFigure(g_);
-    g_.SceneFileName = kFigureName;
-  } else if (!start.ok() || g_.StartEntry.empty()) {
-    // A start file that opens but cannot be read is reported and left as it is.
-    if (!start.ok()) showIoError(start.error);
-    BuildFigure(g_);
-    g_.SceneFileName = kFigureName;
-  } else {
-    g_.SpiralMode = 0;
+  const Outcome<StartFileLoad> start = session_.StartUp(outerWidth(), panTop());
+  // Without a named scene FName keeps its initial text and Go stays disabled.
+  if (NamedAScene(start.result)) {
     Go->setEnabled(true);
-    g_.SceneFileName = g_.StartEntry;
     ShowFromStart(FName, DisplayName(g_.SceneFileName));
-    const IoResult scene = ReadSceneFile(g_.SceneFileName, g_);
-    if (scene.kind == IoResult::Kind::CannotOpen) {
-      BuildFigure(g_);  // SpiralMode is clear: the easy square
-      FName->setText(QString::fromLatin1(kEasySquareDisplayName));
-    } else if (!scene.ok()) {
-      showIoError(scene.error);  // a short or unreadable scene: the state stays as it was
-    } else {
-      LoadComment();
-    }
   }
+  if (start.result == StartFileLoad::SceneMissing) FName->setText(QString::fromLatin1(EasySquareDisplayName));
+  ShowSessionMessage(prompts_, this, start.message);
+  if (start.result == StartFileLoad::SceneLoaded) LoadComment();
 
-  ApplyFinalDefaults(g_);  // PanStep, ZoomStep, AngleStep
   FillListing();
   ShowParameters();
-  g_.Stopped = 1;
   // Last of all, after the fields were filled: EditDT keeps showing the
-  // scene's time step while a run uses this one until the field is left.
-  g_.Dt = 0.001L;
+  // scene's time step while a run uses the start-up one until the field is left.
+  session_.FinishStartUp();
 }
 
 void TMainForm::Daons1Click() {
-  g_.SpiralMode = 0;
   Go->setEnabled(true);
   setNull00Enabled(true);
 
-  const IoResult start = ReadStartFile(startFile(), g_);
-  if (start.kind == IoResult::Kind::CannotOpen) {
-    prompts_.showInformation(this, QStringLiteral("The start File not found."));
-    return;
-  }
-  if (!start.ok()) {
-    showIoError(start.error);
-    return;
-  }
-  if (g_.StartEntry.empty()) {
-    BuildFigure(g_);
-    g_.SceneFileName = kEasySquareSceneName;
-    FillListing();
+  const Outcome<StartFileLoad> reloaded = session_.Reload();
+  if (NamedAScene(reloaded.result) || reloaded.result == StartFileLoad::NoEntry)
     ShowFromStart(FName, DisplayName(g_.SceneFileName));
-    drawTaons();
-    canvas_->present();
-    return;
+  switch (reloaded.result) {
+    case StartFileLoad::NoEntry:
+      FillListing();
+      drawTaons();
+      canvas_->present();
+      break;
+    case StartFileLoad::SceneLoaded:
+      drawTaons();
+      canvas_->present();
+      FillListing();
+      break;
+    case StartFileLoad::SceneMissing:
+      // The easy square in its place is shown by the next drawing.
+    case StartFileLoad::SceneUnreadable:
+    case StartFileLoad::NoStartFile:
+    case StartFileLoad::StartFileUnreadable:
+      break;
   }
-  g_.SceneFileName = g_.StartEntry;
-  ShowFromStart(FName, DisplayName(g_.SceneFileName));
-  const IoResult scene = ReadSceneFile(g_.SceneFileName, g_);
-  if (scene.kind == IoResult::Kind::CannotOpen) {
-    BuildFigure(g_);  // the easy square, shown by the next drawing
-    return;
-  }
-  if (!scene.ok()) {
-    showIoError(scene.error);
-    return;
-  }
-  drawTaons();
-  canvas_->present();
-  FillListing();
+  ShowSessionMessage(prompts_, this, reloaded.message);
 }
 
 void TMainForm::Spiral1Click() {

@@ -12,6 +12,7 @@
 
 #include "model/Global.h"
 #include "model/LawSettings.h"
+#include "session/SceneSession.h"
 #include "view/Canvas.h"
 
 class QAction;
@@ -196,6 +197,8 @@ class TMainForm : public QMainWindow {
 
   Global g_;
   QString startFilePath_;
+  // The scene commands on g_ and the start file; made after both.
+  SceneSession session_;
   UserPrompts& prompts_;
   SceneFileDialogs& dialogs_;
   QString helpFolder_;

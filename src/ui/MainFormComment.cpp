@@ -1,5 +1,6 @@
-// The commentary memo of the main window: loading a scene's commentary file,
+// The commentary memo of the main window: showing a scene's commentary,
 // noticing changes, and the question to save them when the memo is left.
+// The session reads and writes the commentary files.
 #include <optional>
 
 #include <QPlainTextEdit>
@@ -7,14 +8,15 @@
 #include "storage/CommentFile.h"
 #include "ui/MainForm.h"
 #include "ui/SceneNameText.h"
+#include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
 
 namespace orb {
 
 namespace {
 
-std::optional<QString> ReadCommentText(const std::string& path) {
-  const std::optional<std::string> text = ReadCommentFile(path);
+// Commentary file text as the memo shows it.
+std::optional<QString> MemoText(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   return QString::fromLocal8Bit(QByteArray::fromStdString(*text));
 }
@@ -23,28 +25,25 @@ std::optional<QString> ReadCommentText(const std::string& path) {
 
 void TMainForm::LoadComment() {
   // A scene without a commentary file leaves the memo as it is.
-  const std::optional<QString> loaded = ReadCommentText(CommentFileName(g_.SceneFileName));
+  const std::optional<QString> loaded = MemoText(session_.ReadCommentary());
   if (!loaded) return;
   commentStored_ = *loaded;
   // The same text is not set again, so that it raises no change.
   if (*loaded != Comment->toPlainText()) Comment->setPlainText(*loaded);
 }
 
-void TMainForm::CommentChange() { g_.CommentChanged = 1; }
+void TMainForm::CommentChange() { session_.NoteCommentaryChanged(); }
 
 void TMainForm::CommentExit() {
-  if (!g_.CommentChanged) return;
-  g_.CommentChanged = 0;
+  if (!session_.TakeCommentaryChange()) return;
   // No (or a box closed otherwise) keeps the text unsaved until the next change.
   if (!prompts_.askYesNo(this, QStringLiteral("The text was changed. Save now?"))) return;
 
   const QString text = Comment->toPlainText();
-  const IoResult written =
-      WriteCommentFile(CommentFileName(g_.SceneFileName), text.toLocal8Bit().toStdString());
-  if (!written.ok()) {
-    // The text is still unsaved: the question comes again when the memo is next left.
-    g_.CommentChanged = 1;
-    showIoError(written.error);
+  const Outcome<CommentSave> saved = session_.SaveCommentary(text.toLocal8Bit().toStdString());
+  if (saved.result != CommentSave::Saved) {
+    // The session counts the text as changed again: the question comes when the memo is next left.
+    ShowSessionMessage(prompts_, this, saved.message);
     return;
   }
   commentStored_ = text;
@@ -56,7 +55,8 @@ bool TMainForm::commentHasUnsavedText() const {
 
 void TMainForm::askBeforeCommentIsReplaced(const std::string& commentPath) {
   if (!commentHasUnsavedText()) return;
-  const std::optional<QString> next = ReadCommentText(commentPath);
+  // Only a read, to compare: the load itself comes after Open has taken the scene in.
+  const std::optional<QString> next = MemoText(ReadCommentFile(commentPath));
   if (next && *next != Comment->toPlainText()) CommentExit();
 }
 
