@@ -8,12 +8,12 @@
 
 #include "SceneFixtures.h"
 #include "TempFolder.h"
+#include "model/ExtendedBits.h"
 
 namespace orb {
 namespace {
 
 using testing::MakeVariedScene;
-using testing::SameBits;
 
 std::string RecordBytes(const Global& g) {
   const SceneRecord r = PackScene(g);

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include "model/Global.h"
+#include "model/LawParameters.h"
 #include "storage/SceneFile.h"
 #include "ui/DistanceCalculator.h"
 #include "ui/EditDlg.h"
@@ -90,9 +91,8 @@ class EditDlgTest : public ::testing::Test {
     g.XNext[20] = 98;
     g.Dt = 0.002L;
     Extended value = 1.25L;
-    for (Extended* p : {&g.A1, &g.B1, &g.C1, &g.D1, &g.F1, &g.A2, &g.B2, &g.C2, &g.D2, &g.F2, &g.A3, &g.B3,
-                        &g.C3, &g.D3, &g.F3}) {
-      *p = value;
+    for (const LawParameter& p : LawParameters) {
+      g.*p.member = value;
       value += 1;
     }
     g.SceneFileName = "old.tgrv";
