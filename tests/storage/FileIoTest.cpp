@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "TempFolder.h"
+#include "testkit/TempFolder.h"
 
 namespace orb {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "SceneFixtures.h"
-#include "TempFolder.h"
 #include "model/ExtendedBits.h"
+#include "testkit/SceneFixtures.h"
+#include "testkit/TempFolder.h"
 
 namespace orb {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "SceneFixtures.h"
 #include "model/ExtendedBits.h"
 #include "storage/ExtendedCodec.h"
+#include "testkit/SceneFixtures.h"
 
 namespace orb {
 namespace {

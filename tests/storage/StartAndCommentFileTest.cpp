@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "TempFolder.h"
 #include "storage/CommentFile.h"
 #include "storage/StartFile.h"
+#include "testkit/TempFolder.h"
 
 namespace orb {
 namespace {

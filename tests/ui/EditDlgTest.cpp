@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <memory>
-#include <vector>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -25,6 +23,7 @@
 #include "model/Global.h"
 #include "model/LawParameters.h"
 #include "storage/SceneFile.h"
+#include "testkit/WindowFakes.h"
 #include "ui/DistanceCalculator.h"
 #include "ui/EditDlg.h"
 #include "ui/UserPrompts.h"
@@ -35,39 +34,13 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace orb {
 namespace {
 
-class RecordingPrompts : public UserPrompts {
- public:
-  void showError(QWidget*, const QString& message) override { errors.push_back(message); }
-  void showInformation(QWidget*, const QString& message) override { notices.push_back(message); }
-  bool askYesNo(QWidget*, const QString&) override { return false; }
-  std::vector<QString> errors;
-  std::vector<QString> notices;
-};
-
-// Answers each save dialog with the next scripted path; an empty path (or
-// none left) is a cancelled dialog.
-class ScriptedDialogs : public SceneFileDialogs {
- public:
-  QString chooseSceneToOpen(QWidget*) override { return {}; }
-  QString chooseSceneToSave(QWidget*) override {
-    ++saveAsked;
-    if (savePaths.empty()) return {};
-    const QString path = savePaths.front();
-    savePaths.pop_front();
-    return path;
-  }
-  std::deque<QString> savePaths;
-  int saveAsked = 0;
-};
+using test::RecordingPrompts;
+using test::ScriptedDialogs;
 
 // Makes the locale's separator the comma for as long as it lives.
-class CommaLocale {
+class CommaLocale : public test::LocaleScope {
  public:
-  CommaLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-  ~CommaLocale() { QLocale::setDefault(previous_); }
-
- private:
-  QLocale previous_;
+  CommaLocale() : LocaleScope(QLocale(QLocale::German, QLocale::Germany)) {}
 };
 
 class EditDlgTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "fuzz/FuzzProperties.h"
+#include "testkit/FuzzProperties.h"
 
 #include <locale.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "ui/SoakRun.h"
+#include "testkit/SoakRun.h"
 
 #include <malloc.h>
 #include <unistd.h>
