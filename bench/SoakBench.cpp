@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dynamics/StepThreads.h"
-#include "ui/SoakRun.h"
+#include "testkit/SoakRun.h"
 
 namespace orb::soak {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "dynamics/LiteralLaw.h"
 #include "dynamics/StepScene.h"
 #include "dynamics/StepThreads.h"
 #include "figures/SampleScenes.h"
+#include "testkit/LiteralLaw.h"
 
 namespace orb {
 namespace {

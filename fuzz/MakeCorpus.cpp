@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "figures/SampleScenes.h"
-#include "fuzz/FuzzProperties.h"
 #include "storage/ExtendedCodec.h"
 #include "storage/SceneRecord.h"
+#include "testkit/FuzzProperties.h"
 #include "view/NumberText.h"
 
 namespace {

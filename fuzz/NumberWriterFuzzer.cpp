@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/FuzzProperties.h"
+#include "testkit/FuzzProperties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   orb::fuzz::AbortOnViolation("number_writer", orb::fuzz::CheckNumberWriter({data, size}));

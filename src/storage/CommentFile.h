@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/SceneFile.h"
+#include "storage/FileIo.h"
 
 namespace orb {
 

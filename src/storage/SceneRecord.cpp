@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/LawParameters.h"
 #include "storage/ExtendedCodec.h"
 
 namespace orb {
@@ -13,17 +14,6 @@ constexpr std::size_t ExtendedSize = 10;
 static_assert(record::Padding + 4 == SceneRecordSize);
 static_assert(record::Present + MaxTaons == record::Padding);
 static_assert(record::W + MaxTaons * ExtendedSize == record::Present);
-
-// The fifteen parameters in their stored order.
-std::array<Extended*, 15> ParameterFields(Global& g) {
-  return {&g.A1, &g.B1, &g.C1, &g.D1, &g.F1, &g.A2, &g.B2, &g.C2,
-          &g.D2, &g.F2, &g.A3, &g.B3, &g.C3, &g.D3, &g.F3};
-}
-
-std::array<const Extended*, 15> ParameterFields(const Global& g) {
-  return {&g.A1, &g.B1, &g.C1, &g.D1, &g.F1, &g.A2, &g.B2, &g.C2,
-          &g.D2, &g.F2, &g.A3, &g.B3, &g.C3, &g.D3, &g.F3};
-}
 
 void Put(SceneRecord& record, std::size_t offset, Extended value) {
   const ExtendedBytes bytes = EncodeExtended(value);
@@ -40,8 +30,8 @@ constexpr std::size_t Element(std::size_t base, int k) { return base + static_ca
 SceneRecord PackScene(const Global& g) {
   SceneRecord record{};  // the padding stays zero
   Put(record, record::Dt, g.Dt);
-  const auto parameters = ParameterFields(g);
-  for (std::size_t i = 0; i < parameters.size(); ++i) Put(record, record::Parameters + i * ExtendedSize, *parameters[i]);
+  for (std::size_t i = 0; i < LawParameters.size(); ++i)
+    Put(record, record::Parameters + i * ExtendedSize, g.*LawParameters[i].member);
   for (int k = 1; k <= MaxTaons; ++k) {
     record[record::Present + static_cast<std::size_t>(k - 1)] = g.TaonPresent[k] != 0 ? 1 : 0;
     Put(record, Element(record::X, k), g.X[k]);
@@ -56,8 +46,8 @@ SceneRecord PackScene(const Global& g) {
 
 void UnpackScene(const SceneRecord& record, Global& g) {
   g.Dt = Get(record, record::Dt);
-  const auto parameters = ParameterFields(g);
-  for (std::size_t i = 0; i < parameters.size(); ++i) *parameters[i] = Get(record, record::Parameters + i * ExtendedSize);
+  for (std::size_t i = 0; i < LawParameters.size(); ++i)
+    g.*LawParameters[i].member = Get(record, record::Parameters + i * ExtendedSize);
   for (int k = 1; k <= MaxTaons; ++k) {
     // Any non-zero byte means present; the state holds only 0 and 1.
     g.TaonPresent[k] = record[record::Present + static_cast<std::size_t>(k - 1)] != 0 ? 1 : 0;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/Global.h"
-#include "storage/SceneFile.h"
+#include "storage/FileIo.h"
 
 namespace orb {
 

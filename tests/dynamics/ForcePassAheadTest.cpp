@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "dynamics/DynamicsFixtures.h"
 #include "dynamics/ForcePass.h"
 #include "dynamics/StepScene.h"
 #include "dynamics/StepThreads.h"
 #include "figures/SampleScenes.h"
+#include "testkit/DynamicsFixtures.h"
 
 namespace orb {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "dynamics/DynamicsFixtures.h"
 #include "dynamics/FloatFaultGuard.h"
-#include "dynamics/LiteralLaw.h"
 #include "dynamics/PairLaw.h"
 #include "dynamics/StepScene.h"
 #include "dynamics/StepThreads.h"
 #include "figures/SampleScenes.h"
+#include "testkit/DynamicsFixtures.h"
+#include "testkit/LiteralLaw.h"
 
 namespace orb {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dynamics/DynamicsFixtures.h"
 #include "dynamics/FloatFaultGuard.h"
 #include "figures/SampleScenes.h"
+#include "testkit/DynamicsFixtures.h"
 
 namespace orb {
 namespace {

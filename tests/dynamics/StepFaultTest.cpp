@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "dynamics/DynamicsFixtures.h"
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
+#include "testkit/DynamicsFixtures.h"
 
 namespace orb {
 namespace {

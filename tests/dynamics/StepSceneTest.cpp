@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dynamics/DynamicsFixtures.h"
 #include "dynamics/PairLaw.h"
 #include "figures/SampleScenes.h"
+#include "testkit/DynamicsFixtures.h"
 
 namespace orb {
 namespace {

@@ -7,8 +7,8 @@
 #include "figures/Figures.h"
 #include "figures/SpiralView.h"
 #include "model/Global.h"
+#include "testkit/RasterCanvas.h"
 #include "view/Projection.h"
-#include "view/RasterCanvas.h"
 
 namespace orb {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzProperties.h"
+#include "testkit/FuzzProperties.h"
 
 namespace orb::fuzz {
 namespace {

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "SceneFixtures.h"
+#include "model/ExtendedBits.h"
 #include "storage/ExtendedCodec.h"
+#include "testkit/SceneFixtures.h"
 
 namespace orb {
 namespace {
 
 using testing::MakeVariedScene;
-using testing::SameBits;
 
 std::vector<std::uint8_t> Slice(const SceneRecord& r, std::size_t from, std::size_t count) {
   return {r.begin() + static_cast<std::ptrdiff_t>(from), r.begin() + static_cast<std::ptrdiff_t>(from + count)};
@@ -21,6 +21,8 @@ std::vector<std::uint8_t> Slice(const SceneRecord& r, std::size_t from, std::siz
 TEST(SceneRecord, FieldsLieAtTheirByteOffsets) {
   Global g;
   g.Dt = 0.001L;
+  // The stored order written out, not taken from LawParameters, so that a
+  // wrong order there shows here.
   Extended* parameters[] = {&g.A1, &g.B1, &g.C1, &g.D1, &g.F1, &g.A2, &g.B2, &g.C2,
                             &g.D2, &g.F2, &g.A3, &g.B3, &g.C3, &g.D3, &g.F3};
   for (int i = 0; i < 15; ++i) *parameters[i] = 1 + i;

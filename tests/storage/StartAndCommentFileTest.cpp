@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "TempFolder.h"
+#include <functional>
+
 #include "storage/CommentFile.h"
 #include "storage/StartFile.h"
+#include "testkit/TempFolder.h"
 
 namespace orb {
 namespace {
 
 class StartFileTest : public testing::TempFolderTest {};
 class CommentFileTest : public testing::TempFolderTest {};
+class StartAndCommentWriteTest : public testing::TempFolderTest {};
 
 TEST_F(StartFileTest, ReadTakesTheFirstLine) {
   struct Case { std::string content, entry; };
@@ -108,6 +113,52 @@ TEST_F(CommentFileTest, WriteSeparatesLinesByCrLfAndReadsBackTheSameText) {
   ASSERT_TRUE(WriteCommentFile(path, "already\r\nwith CR LF\n").ok());
   EXPECT_EQ(ReadBytes(path), "already\r\nwith CR LF\r\n");
   EXPECT_EQ(Entries(), std::set<std::string>{"ring..txt"});
+}
+
+// The start file and the commentary are saved as the scene is: a new file
+// renamed over the old one (a second link to the old file keeps the old
+// bytes), with the old file's permissions and no temporary left behind; a
+// write into a missing folder is reported with its path and leaves nothing.
+TEST_F(StartAndCommentWriteTest, WritersReplaceTheFileWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    std::function<IoResult(const std::string&)> write;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"Start.-tg-",
+       [](const std::string& path) {
+         Global g;
+         g.SceneFileName = "/scenes/ring.tgrv";
+         return WriteStartFile(path, g);
+       },
+       "/scenes/ring.tgrv"},
+      {"Start.-tg-", [](const std::string& path) { return CreateStartFile(path); }, ""},
+      {"ring..txt", [](const std::string& path) { return WriteCommentFile(path, "one\ntwo"); }, "one\r\ntwo"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = PathOf(c.name), earlier = PathOf("earlier");
+    WriteBytes(path, "the old content");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(::link(path.c_str(), earlier.c_str()), 0);
+
+    const IoResult result = c.write(path);
+    ASSERT_TRUE(result.ok()) << c.name << ": " << result.error;
+    EXPECT_EQ(ReadBytes(path), c.written) << c.name;
+    EXPECT_EQ(ReadBytes(earlier), "the old content") << c.name << " was rewritten in place";
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << c.name;
+    EXPECT_EQ(Entries(), (std::set<std::string>{c.name, "earlier"})) << c.name;
+
+    const std::string unreachable = PathOf("no such folder/") + c.name;
+    const IoResult failed = c.write(unreachable);
+    EXPECT_EQ(failed.kind, IoResult::Kind::IoError) << c.name;
+    EXPECT_NE(failed.error.find(unreachable), std::string::npos) << failed.error;
+    EXPECT_EQ(Entries(), (std::set<std::string>{c.name, "earlier"})) << c.name;
+    ::unlink(path.c_str());
+    ::unlink(earlier.c_str());
+  }
 }
 
 }  // namespace

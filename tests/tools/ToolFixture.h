@@ -11,7 +11,7 @@
 
 #include "Commands.h"
 #include "storage/SceneRecord.h"
-#include "storage/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 extern char** environ;
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <memory>
-#include <vector>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -23,7 +21,9 @@
 #include <QTemporaryDir>
 
 #include "model/Global.h"
+#include "model/LawParameters.h"
 #include "storage/SceneFile.h"
+#include "testkit/WindowFakes.h"
 #include "ui/DistanceCalculator.h"
 #include "ui/EditDlg.h"
 #include "ui/UserPrompts.h"
@@ -34,39 +34,13 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace orb {
 namespace {
 
-class RecordingPrompts : public UserPrompts {
- public:
-  void showError(QWidget*, const QString& message) override { errors.push_back(message); }
-  void showInformation(QWidget*, const QString& message) override { notices.push_back(message); }
-  bool askYesNo(QWidget*, const QString&) override { return false; }
-  std::vector<QString> errors;
-  std::vector<QString> notices;
-};
-
-// Answers each save dialog with the next scripted path; an empty path (or
-// none left) is a cancelled dialog.
-class ScriptedDialogs : public SceneFileDialogs {
- public:
-  QString chooseSceneToOpen(QWidget*) override { return {}; }
-  QString chooseSceneToSave(QWidget*) override {
-    ++saveAsked;
-    if (savePaths.empty()) return {};
-    const QString path = savePaths.front();
-    savePaths.pop_front();
-    return path;
-  }
-  std::deque<QString> savePaths;
-  int saveAsked = 0;
-};
+using test::RecordingPrompts;
+using test::ScriptedDialogs;
 
 // Makes the locale's separator the comma for as long as it lives.
-class CommaLocale {
+class CommaLocale : public test::LocaleScope {
  public:
-  CommaLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-  ~CommaLocale() { QLocale::setDefault(previous_); }
-
- private:
-  QLocale previous_;
+  CommaLocale() : LocaleScope(QLocale(QLocale::German, QLocale::Germany)) {}
 };
 
 class EditDlgTest : public ::testing::Test {
@@ -90,9 +64,8 @@ class EditDlgTest : public ::testing::Test {
     g.XNext[20] = 98;
     g.Dt = 0.002L;
     Extended value = 1.25L;
-    for (Extended* p : {&g.A1, &g.B1, &g.C1, &g.D1, &g.F1, &g.A2, &g.B2, &g.C2, &g.D2, &g.F2, &g.A3, &g.B3,
-                        &g.C3, &g.D3, &g.F3}) {
-      *p = value;
+    for (const LawParameter& p : LawParameters) {
+      g.*p.member = value;
       value += 1;
     }
     g.SceneFileName = "old.tgrv";

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +17,7 @@
 
 #include "model/Global.h"
 #include "storage/SceneFile.h"
+#include "testkit/WindowFakes.h"
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
 #include "ui/UserPrompts.h"
@@ -27,65 +26,6 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace orb::test {
-
-// Records every box the window shows; questions take the next of `answers`
-// (true for Yes), No once there are none left.
-class RecordingPrompts : public UserPrompts {
- public:
-  void showError(QWidget*, const QString& message) override { errors.push_back(message); }
-  void showInformation(QWidget*, const QString& message) override { notices.push_back(message); }
-  bool askYesNo(QWidget*, const QString& question) override {
-    questions.push_back(question);
-    if (answers.empty()) return false;
-    const bool yes = answers.front();
-    answers.pop_front();
-    return yes;
-  }
-  std::vector<QString> errors, notices, questions;
-  std::deque<bool> answers;
-};
-
-// File dialogs that answer with the next scripted path; an empty path, or
-// none left, is a cancelled dialog.
-class ScriptedDialogs : public SceneFileDialogs {
- public:
-  QString chooseSceneToOpen(QWidget*) override { return next(openPaths, openAsked); }
-  QString chooseSceneToSave(QWidget*) override { return next(savePaths, saveAsked); }
-  QString chooseExportFile(QWidget*, const QString& title, const QString& filter, const QString& suffix) override {
-    exportAsked.push_back({title, filter, suffix});
-    int asked = 0;
-    return next(exportPaths, asked);
-  }
-  // What an export dialog was opened with.
-  struct ExportRequest {
-    QString title, filter, suffix;
-    bool operator==(const ExportRequest&) const = default;
-  };
-  std::deque<QString> openPaths, savePaths, exportPaths;
-  int openAsked = 0, saveAsked = 0;
-  std::vector<ExportRequest> exportAsked;
-  std::function<void()> whileOpen;  // runs while a dialog is open, as its event loop would
-
- private:
-  QString next(std::deque<QString>& paths, int& asked) {
-    ++asked;
-    if (whileOpen) whileOpen();
-    if (paths.empty()) return {};
-    const QString path = paths.front();
-    paths.pop_front();
-    return path;
-  }
-};
-
-// Sets the default locale for as long as it lives.
-class LocaleScope {
- public:
-  explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~LocaleScope() { QLocale::setDefault(previous_); }
-
- private:
-  QLocale previous_;
-};
 
 // A main window whose start file, scenes and help files live in a temporary
 // folder; the start file is written (or left out) before the window is made.

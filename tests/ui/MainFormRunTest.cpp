@@ -6,10 +6,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstring>
-
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
+#include "model/ExtendedBits.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
 #include "ui/ListingModel.h"
@@ -171,9 +170,9 @@ TEST_F(MainFormTest, RunStepsTheSceneBitForBitAsStepSceneDoes) {
   for (int k = 1; k <= 60; ++k) {
     SCOPED_TRACE(k);
     // Bit patterns, so that no difference in the last bit goes unseen.
-    EXPECT_EQ(std::memcmp(&g().X[k], &bare.X[k], 10), 0);
-    EXPECT_EQ(std::memcmp(&g().W[k], &bare.W[k], 10), 0);
-    EXPECT_EQ(std::memcmp(&g().ZNext[k], &bare.ZNext[k], 10), 0);
+    EXPECT_TRUE(SameBits(g().X[k], bare.X[k]));
+    EXPECT_TRUE(SameBits(g().W[k], bare.W[k]));
+    EXPECT_TRUE(SameBits(g().ZNext[k], bare.ZNext[k]));
   }
 }
 

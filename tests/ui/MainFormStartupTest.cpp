@@ -4,17 +4,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <string>
+
 #include "figures/SampleScenes.h"
+#include "model/LawParameters.h"
 #include "storage/CommentFile.h"
 #include "ui/ListingModel.h"
 #include "ui/MainFormFixture.h"
 
 namespace orb::test {
 namespace {
-
-const char* const kParameterFields[15] = {"EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
-                                          "EditA2", "EditB2", "EditC2", "EditD2", "EditF2",
-                                          "EditA3", "EditB3", "EditC3", "EditD3", "EditF3"};
 
 // A scene with values that show where they come from.
 Global DistinctScene() {
@@ -54,7 +53,10 @@ TEST_P(StartWithoutScene, ShowsTheFigureWithTheStartValues) {
   EXPECT_EQ(g().ZoomStep, 3);
   EXPECT_EQ(g().AngleStep, 0.01L);
   EXPECT_EQ(child<QLineEdit>("EditDT")->text(), QStringLiteral("0"));
-  for (const char* name : kParameterFields) EXPECT_EQ(child<QLineEdit>(name)->text(), QStringLiteral("0")) << name;
+  for (const LawParameter& p : LawParameters) {
+    const std::string name = "Edit" + std::string(p.name);
+    EXPECT_EQ(child<QLineEdit>(name.c_str())->text(), QStringLiteral("0")) << name;
+  }
   EXPECT_TRUE(prompts_.errors.empty());
 }
 

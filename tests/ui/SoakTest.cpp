@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "ui/SoakRun.h"
+#include "testkit/SoakRun.h"
 
 namespace orb::soak {
 namespace {

@@ -1,8 +1,6 @@
 // A scene file whose values are no finite numbers, opened in the window:
 // what the listing, the fields, the editor and its calculators show, what
 // the view draws, and what a run does.
-#include <cstring>
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +8,7 @@
 #include <QTableView>
 
 #include "figures/SampleScenes.h"
+#include "model/ExtendedBits.h"
 #include "storage/SceneRecord.h"
 #include "ui/DistanceCalculator.h"
 #include "ui/ListingModel.h"
@@ -65,8 +64,6 @@ QByteArray SpecialRecord() {
   Put(r, record::Parameters + 14 * 10, QuietNan);  // F3
   return r;
 }
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 // The stored values and the next-step and plot arrays of every slot, bit for bit.
 ::testing::AssertionResult SameBitsAsLoaded(const Global& got, const Global& want) {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "model/Global.h"
-#include "view/RasterCanvas.h"
+#include "testkit/RasterCanvas.h"
 #include "view/TaonRendering.h"
 
 namespace orb {

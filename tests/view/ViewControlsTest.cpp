@@ -6,7 +6,7 @@
 #include "figures/Figures.h"
 #include "figures/SpiralView.h"
 #include "model/Global.h"
-#include "view/RasterCanvas.h"
+#include "testkit/RasterCanvas.h"
 #include "view/ViewControls.h"
 
 namespace orb {

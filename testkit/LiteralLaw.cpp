@@ -1,4 +1,4 @@
-#include "dynamics/LiteralLaw.h"
+#include "testkit/LiteralLaw.h"
 
 #include <cmath>
 

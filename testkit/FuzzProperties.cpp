@@ -1,4 +1,4 @@
-#include "fuzz/FuzzProperties.h"
+#include "testkit/FuzzProperties.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/ExtendedBits.h"
 #include "model/Global.h"
+#include "model/LawParameters.h"
 #include "storage/CommentFile.h"
 #include "storage/SceneRecord.h"
 #include "storage/StartFile.h"
@@ -45,8 +47,6 @@ ExtendedBytes MachineBytes(Extended value) {
   std::memcpy(bytes.data(), &value, bytes.size());
   return bytes;
 }
-
-bool SameBits(Extended a, Extended b) { return MachineBytes(a) == MachineBytes(b); }
 
 std::string Hex(const std::uint8_t* bytes, std::size_t size) {
   std::string s;
@@ -120,10 +120,12 @@ struct StoredField {
 // Every 10-byte field of the record with the state member it is read into.
 std::array<StoredField, FieldCount> StoredFields(const Global& g) {
   std::array<StoredField, FieldCount> fields{};
-  const Extended* scalars[16] = {&g.Dt, &g.A1, &g.B1, &g.C1, &g.D1, &g.F1, &g.A2, &g.B2,
-                                 &g.C2, &g.D2, &g.F2, &g.A3, &g.B3, &g.C3, &g.D3, &g.F3};
   std::size_t n = 0;
-  for (std::size_t i = 0; i < 16; ++i) fields[n++] = {i * FieldSize, scalars[i]};
+  fields[n++] = {0, &g.Dt};  // the parameters follow the time step
+  for (const LawParameter& p : LawParameters) {
+    fields[n] = {n * FieldSize, &(g.*p.member)};
+    ++n;
+  }
   const TaonArray<Extended>* arrays[6] = {&g.X, &g.Y, &g.Z, &g.U, &g.V, &g.W};
   for (std::size_t a = 0; a < 6; ++a) {
     for (int k = 1; k <= MaxTaons; ++k)

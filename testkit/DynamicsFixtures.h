@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstring>
-#include <limits>
 
+#include "model/ExtendedBits.h"
 #include "model/Global.h"
+#include "model/LawParameters.h"
 
 namespace orb::testing {
 
@@ -31,11 +32,8 @@ inline void SetAllGroups(Global& g, const GroupParameters& p) {
   for (int group = 1; group <= 3; ++group) SetParametersOfGroup(g, group, p);
 }
 
-// The bytes that carry the value of an Extended (the rest is padding).
-inline constexpr std::size_t ExtendedValueBytes = 10;
-static_assert(std::numeric_limits<Extended>::digits == 64, "x87 extended precision expected");
-
-inline bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, ExtendedValueBytes) == 0; }
+// The value form beside the array form below, for the tests that name testing::SameBits.
+using orb::SameBits;
 
 inline bool SameBits(const TaonArray<Extended>& a, const TaonArray<Extended>& b) {
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -54,12 +52,8 @@ inline bool SameStepState(const Global& a, const Global& b) {
   for (auto array : arrays)
     if (!SameBits(a.*array, b.*array)) return false;
   if (a.TaonCount != b.TaonCount || !SameBits(a.Dt, b.Dt)) return false;
-  for (int group = 1; group <= 3; ++group) {
-    const GroupParameters p = ParametersOfGroup(a, group), q = ParametersOfGroup(b, group);
-    if (!SameBits(p.A, q.A) || !SameBits(p.B, q.B) || !SameBits(p.C, q.C) || !SameBits(p.D, q.D) ||
-        !SameBits(p.F, q.F))
-      return false;
-  }
+  for (const LawParameter& p : LawParameters)
+    if (!SameBits(a.*p.member, b.*p.member)) return false;
   return true;
 }
 

@@ -1,11 +1,10 @@
-#include "ui/SoakRun.h"
+#include "testkit/SoakRun.h"
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +18,7 @@
 #include <QToolButton>
 
 #include "figures/SampleScenes.h"
+#include "model/ExtendedBits.h"
 #include "storage/SceneFile.h"
 #include "ui/CanvasWidget.h"
 #include "ui/EditDlg.h"
@@ -45,8 +45,6 @@ namespace {
 const QString kFault = QStringLiteral("Invalid floating point operation");
 const char* const kRotationButtons[6] = {"DaoTeta", "DaoTeta1", "DaoPhi", "DaoPhi1", "DaoPsi", "DaoPsi1"};
 const Qt::Key kPanKeys[4] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 QByteArray FileBytes(const QString& path) {
   QFile f(path);

@@ -1,18 +1,15 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <random>
 
 #include "model/Global.h"
-#include "storage/ExtendedCodec.h"
+#include "model/LawParameters.h"
 
 namespace orb::testing {
-
-// Bit-level equality of two values (NaNs included) through the codec, whose
-// own tests check it against the machine representation.
-inline bool SameBits(Extended a, Extended b) { return EncodeExtended(a) == EncodeExtended(b); }
 
 // A state whose stored fields all differ, with absent slots holding values of
 // their own and a few non-finite values and signed zeros among them.
@@ -22,9 +19,9 @@ inline Global MakeVariedScene() {
   std::uniform_real_distribution<double> spread(-1e3, 1e3);
   auto next = [&] { return static_cast<Extended>(spread(random)) / 3.0L; };
   g.Dt = 0.001L;
-  g.A1 = next(); g.B1 = next(); g.C1 = next(); g.D1 = next(); g.F1 = next();
-  g.A2 = next(); g.B2 = next(); g.C2 = next(); g.D2 = next(); g.F2 = next();
-  g.A3 = next(); g.B3 = next(); g.C3 = next(); g.D3 = next(); g.F3 = -0.0L;
+  // A value of its own for every parameter but the last, F3, a negative zero.
+  for (std::size_t i = 0; i + 1 < LawParameterCount; ++i) g.*LawParameters[i].member = next();
+  g.F3 = -0.0L;
   for (int k = 1; k <= MaxTaons; ++k) {
     g.TaonPresent[k] = (k % 3 != 0) ? 1 : 0;
     g.X[k] = next(); g.Y[k] = next(); g.Z[k] = next();
