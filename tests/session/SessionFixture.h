@@ -12,7 +12,7 @@
 #include "session/SceneSession.h"
 #include "storage/SceneFile.h"
 #include "storage/SceneRecord.h"
-#include "storage/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 namespace orb::testing {
 
