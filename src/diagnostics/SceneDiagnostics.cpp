@@ -54,8 +54,10 @@ SceneDiagnostics DiagnoseScene(const Global& g, const LawSettings& s) {
       ++d.presentPairs;
       if (r == 0) ++d.coincidentPairs;
       // The first pair in order stands until a smaller distance comes; a NaN
-      // distance gives way to any comparable one.
-      if (d.closest.k == 0 || r < d.closest.distance || (std::isnan(d.closest.distance) && !std::isnan(r)))
+      // distance gives way to any comparable one (quiet comparisons: a NaN
+      // is a figure here, not a fault).
+      if (d.closest.k == 0 || std::isless(r, d.closest.distance) ||
+          (std::isnan(d.closest.distance) && !std::isnan(r)))
         d.closest = {k, j, r};
 
       const int S = PairFactor(k, j, s);
