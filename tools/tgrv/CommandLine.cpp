@@ -47,7 +47,8 @@ CommandLine& CommandLine::Valued(std::string name) {
 }
 
 std::optional<std::string> CommandLine::Value(const std::string& option) const {
-  const auto it = std::find_if(values_.begin(), values_.end(), [&](const auto& entry) { return entry.first == option; });
+  const auto it =
+      std::find_if(values_.begin(), values_.end(), [&](const auto& entry) { return entry.first == option; });
   if (it == values_.end()) return std::nullopt;
   return it->second;
 }

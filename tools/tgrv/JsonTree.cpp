@@ -24,7 +24,9 @@ constexpr std::size_t kMaxReasonLength = 100;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsSeparator(char c) { return c == ',' || c == ':'; }
-bool IsNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+bool IsNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
 
 // The reason in one of the parser's messages, without its place (we give our
 // own) and without the token it last read (which may be as long as the text):
@@ -50,6 +52,8 @@ std::string EndOfTextMessage(const std::string& reason) {
   return "unexpected end of text (" + reason + ")";
 }
 
+// Builds the tree from the parser's events, one token each, and keeps the
+// place and reason of the first error, its own (the depth cap) or the parser's.
 class TreeBuilder final : public nlohmann::json::json_sax_t {
  public:
   explicit TreeBuilder(std::string_view text) : text_(text), positions_(text) {
@@ -110,8 +114,8 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
     const std::size_t stop = position == 0 ? 0 : position - 1;
     const std::string reason = ReasonOf(e);
     if (stop >= text_.size()) return Fail(text_.size(), EndOfTextMessage(reason));
-    if (rootPlaced_ && open_.empty()) return Fail(FailedTokenStart(stop), "unexpected text after the end of the document");
-    return Fail(FailedTokenStart(stop), reason);
+    const bool documentEnded = rootPlaced_ && open_.empty();
+    return Fail(FailedTokenStart(stop), documentEnded ? "unexpected text after the end of the document" : reason);
   }
 
  private:
