@@ -138,5 +138,31 @@ TEST_F(ToolTest, ImportOfATruncatedTextNamesTheLineAndLeavesTheOutputAlone) {
   EXPECT_EQ(Entries(), (std::set<std::string>{"cut.csv", "out.tgrv"})) << "no temporary left behind";
 }
 
+TEST_F(ToolTest, ImportReadsTextsOfUpToSixteenMebibytes) {
+  constexpr std::size_t kLimit = std::size_t{16} << 20;
+  const orb::SceneRecord record = OddRecord();
+  const std::string json = SceneToJson(record);
+  // Padded after the document with white space in lines of 80 bytes.
+  const auto padded = [&json](std::size_t size) {
+    std::string padding(size - json.size(), ' ');
+    for (std::size_t i = 0; i < padding.size(); i += 80) padding[i] = '\n';
+    return json + padding;
+  };
+  struct Case { std::size_t size; bool read; };
+  for (const Case& c : {Case{kLimit, true}, Case{kLimit + 1, false}}) {
+    WriteBytes(PathOf("big.txt"), padded(c.size));
+    const ToolResult result = Tgrv({"import", PathOf("big.txt"), PathOf("out.tgrv")});
+    if (c.read) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(ReadBytes(PathOf("out.tgrv")), RecordBytes(record));
+    } else {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "tgrv import: " + PathOf("big.txt") + ": too large to be a scene text\n");
+      EXPECT_FALSE(Exists("out.tgrv"));
+    }
+    std::remove(PathOf("out.tgrv").c_str());
+  }
+}
+
 }  // namespace
 }  // namespace tgrv

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Arguments.h"
 #include "Commands.h"
 #include "storage/SceneRecord.h"
 

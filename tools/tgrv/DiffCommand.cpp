@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "CommandLine.h"
 #include "CommandSupport.h"
 #include "ExactValue.h"
 #include "SceneFields.h"
@@ -107,22 +108,17 @@ void NoteLongFile(std::ostream& out, const std::string& path) {
 }  // namespace
 
 int DiffCommand(const std::vector<std::string>& words, ToolIo& io) {
-  const ParseResult parsed = ParseArguments(words, {});
-  if (!parsed.error.empty()) return UsageError(io, "diff", parsed.error);
-  const Arguments& args = parsed.arguments;
-  if (args.Has("--help")) {
-    io.out << kHelp;
-    return kExitOk;
-  }
-  if (args.operands.size() != 2) return UsageError(io, "diff", "expects two scene files");
+  CommandLine line("diff", kHelp, 2, "expects two scene files");
+  if (const auto status = line.Parse(words, io)) return *status;
+  const std::vector<std::string>& paths = line.Operands();
 
   orb::SceneRecord a, b;
   // Errors are status 2 here, since 1 means "the files differ".
-  if (!LoadRecord(io, "diff", args.operands[0], a) || !LoadRecord(io, "diff", args.operands[1], b))
+  if (!LoadRecord(io, "diff", paths[0], a) || !LoadRecord(io, "diff", paths[1], b))
     return kExitUsage;
 
-  NoteLongFile(io.out, args.operands[0]);
-  NoteLongFile(io.out, args.operands[1]);
+  NoteLongFile(io.out, paths[0]);
+  NoteLongFile(io.out, paths[1]);
   const int differences = RecordComparison(a, b, io.out).Run();
   const bool paddingDiffers = !std::equal(a.begin() + orb::record::Padding, a.end(), b.begin() + orb::record::Padding);
   if (paddingDiffers) io.out << "padding bytes 3820-3823 differ (they carry no data)\n";

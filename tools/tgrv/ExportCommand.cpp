@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "CommandSupport.h"
 #include "SceneText.h"
 
@@ -20,20 +21,15 @@ constexpr char kHelp[] =
 }  // namespace
 
 int ExportCommand(const std::vector<std::string>& words, ToolIo& io) {
-  const ParseResult parsed = ParseArguments(words, {{}, {"--format"}});
-  if (!parsed.error.empty()) return UsageError(io, "export", parsed.error);
-  const Arguments& args = parsed.arguments;
-  if (args.Has("--help")) {
-    io.out << kHelp;
-    return kExitOk;
-  }
-  if (args.operands.size() != 1) return UsageError(io, "export", "expects exactly one scene file");
-  const std::string format = args.Value("--format").value_or("csv");
+  CommandLine line("export", kHelp, 1, "expects exactly one scene file");
+  line.Valued("--format");
+  if (const auto status = line.Parse(words, io)) return *status;
+  const std::string format = line.Value("--format").value_or("csv");
   if (format != "csv" && format != "json")
     return UsageError(io, "export", "unknown format '" + format + "' (expected csv or json)");
 
   orb::SceneRecord record;
-  if (!LoadRecord(io, "export", args.operands[0], record)) return kExitFailure;
+  if (!LoadRecord(io, "export", line.Operands()[0], record)) return kExitFailure;
   io.out << (format == "csv" ? SceneToCsv(record) : SceneToJson(record));
   io.out.flush();
   if (!io.out) return Failure(io, "export", "standard output: write failed");

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "CommandLine.h"
 #include "CommandSupport.h"
 #include "SceneText.h"
 
@@ -59,16 +60,10 @@ bool ReadText(const std::string& path, std::string& text, std::string& error) {
 }  // namespace
 
 int ImportCommand(const std::vector<std::string>& words, ToolIo& io) {
-  const ParseResult parsed = ParseArguments(words, {});
-  if (!parsed.error.empty()) return UsageError(io, "import", parsed.error);
-  const Arguments& args = parsed.arguments;
-  if (args.Has("--help")) {
-    io.out << kHelp;
-    return kExitOk;
-  }
-  if (args.operands.size() != 2) return UsageError(io, "import", "expects a scene text and an output file");
-  const std::string& textPath = args.operands[0];
-  const std::string& outPath = args.operands[1];
+  CommandLine line("import", kHelp, 2, "expects a scene text and an output file");
+  if (const auto status = line.Parse(words, io)) return *status;
+  const std::string& textPath = line.Operands()[0];
+  const std::string& outPath = line.Operands()[1];
 
   std::string text, error;
   if (!ReadText(textPath, text, error)) return Failure(io, "import", error);

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "CommandSupport.h"
 #include "figures/SampleScenes.h"
 
@@ -19,18 +20,13 @@ constexpr char kHelp[] =
 }  // namespace
 
 int NewCommand(const std::vector<std::string>& words, ToolIo& io) {
-  const ParseResult parsed = ParseArguments(words, {{"--square"}, {}});
-  if (!parsed.error.empty()) return UsageError(io, "new", parsed.error);
-  const Arguments& args = parsed.arguments;
-  if (args.Has("--help")) {
-    io.out << kHelp;
-    return kExitOk;
-  }
-  if (args.operands.size() != 1) return UsageError(io, "new", "expects exactly one output file");
-  if (!args.Has("--square")) return UsageError(io, "new", "name the scene to build (--square)");
+  CommandLine line("new", kHelp, 1, "expects exactly one output file");
+  line.Flag("--square");
+  if (const auto status = line.Parse(words, io)) return *status;
+  if (!line.Has("--square")) return UsageError(io, "new", "name the scene to build (--square)");
 
   const orb::Global scene = orb::MakeEasySquareScene();
-  if (!StoreRecord(io, "new", args.operands[0], orb::PackScene(scene))) return kExitFailure;
+  if (!StoreRecord(io, "new", line.Operands()[0], orb::PackScene(scene))) return kExitFailure;
   return kExitOk;
 }
 

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "CommandLine.h"
 #include "CommandSupport.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
@@ -41,22 +42,22 @@ std::string Lower(std::string text) {
 }
 
 // The settings named by the options; an error text when one is not valid.
-std::string ReadSettings(const Arguments& args, orb::LawSettings& s) {
-  if (const auto formula = args.Value("--formula")) {
+std::string ReadSettings(const CommandLine& line, orb::LawSettings& s) {
+  if (const auto formula = line.Value("--formula")) {
     const std::string f = Lower(*formula);
     if (f == "e") s.formula = orb::Formula::E;
     else if (f == "pe") s.formula = orb::Formula::PE;
     else if (f == "pes") s.formula = orb::Formula::PES;
     else return "unknown formula '" + *formula + "' (expected E, PE or PES)";
   }
-  if (const auto mode = args.Value("--mode")) {
+  if (const auto mode = line.Value("--mode")) {
     const std::string m = Lower(*mode);
     if (m == "gravoscope") s.mode = orb::DisplayMode::Gravoscope;
     else if (m == "taoscope") s.mode = orb::DisplayMode::Taoscope;
     else return "unknown mode '" + *mode + "' (expected gravoscope or taoscope)";
   }
-  s.Cool = args.Has("--cool");
-  if (const auto list = args.Value("--leave-out")) {
+  s.Cool = line.Has("--cool");
+  if (const auto list = line.Value("--leave-out")) {
     std::size_t start = 0;
     while (true) {
       const auto comma = list->find(',', start);
@@ -80,31 +81,25 @@ bool ReadStepCount(const std::string& text, std::int64_t& steps) {
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
-  const ParseResult parsed =
-      ParseArguments(words, {{"--cool", "--keep-last-good"},
-                             {"--steps", "--formula", "--mode", "--leave-out", "-o", "--output"}});
-  if (!parsed.error.empty()) return UsageError(io, "run", parsed.error);
-  const Arguments& args = parsed.arguments;
-  if (args.Has("--help")) {
-    io.out << kHelp;
-    return kExitOk;
-  }
-  if (args.operands.size() != 1) return UsageError(io, "run", "expects exactly one scene file");
-  const std::string& inPath = args.operands[0];
+  CommandLine line("run", kHelp, 1, "expects exactly one scene file");
+  line.Flag("--cool").Flag("--keep-last-good");
+  line.Valued("--steps").Valued("--formula").Valued("--mode").Valued("--leave-out").Valued("-o").Valued("--output");
+  if (const auto status = line.Parse(words, io)) return *status;
+  const std::string& inPath = line.Operands()[0];
 
-  const auto stepsText = args.Value("--steps");
+  const auto stepsText = line.Value("--steps");
   if (!stepsText) return UsageError(io, "run", "missing --steps N");
   std::int64_t steps = 0;
   if (!ReadStepCount(*stepsText, steps))
     return UsageError(io, "run", "--steps takes a whole number 0 or more, not '" + *stepsText + "'");
 
-  const auto shortOut = args.Value("-o"), longOut = args.Value("--output");
+  const auto shortOut = line.Value("-o"), longOut = line.Value("--output");
   if (shortOut && longOut) return UsageError(io, "run", "give the output file once (-o or --output)");
   if (!shortOut && !longOut) return UsageError(io, "run", "missing -o OUT.tgrv");
   const std::string outPath = shortOut ? *shortOut : *longOut;
 
   orb::LawSettings settings;
-  if (const std::string error = ReadSettings(args, settings); !error.empty()) return UsageError(io, "run", error);
+  if (const std::string error = ReadSettings(line, settings); !error.empty()) return UsageError(io, "run", error);
 
   // A state as the window holds it once a scene is open.
   orb::Global g;
@@ -123,7 +118,7 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
     std::string message = inPath + ": step " + std::to_string(outcome.failedStep) + " of " + std::to_string(steps) +
                           " failed with a floating-point fault (an invalid operation, a division by zero, "
                           "an overflow or a non-finite value)";
-    if (!args.Has("--keep-last-good")) return Failure(io, "run", message + "; nothing was written");
+    if (!line.Has("--keep-last-good")) return Failure(io, "run", message + "; nothing was written");
     if (!StoreRecord(io, "run", outPath, orb::PackScene(g))) {
       Failure(io, "run", message);
       return kExitFailure;

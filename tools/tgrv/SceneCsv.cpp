@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ExactValue.h"
-#include "JsonReader.h"
+#include "TextPosition.h"
 #include "SceneFields.h"
 #include "SceneText.h"
 #include "model/Global.h"

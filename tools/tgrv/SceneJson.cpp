@@ -19,7 +19,7 @@
 #include <map>
 
 #include "ExactValue.h"
-#include "JsonReader.h"
+#include "JsonTree.h"
 #include "SceneFields.h"
 #include "SceneText.h"
 #include "model/Global.h"

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "CommandLine.h"
 #include "CommandSupport.h"
 #include "ExactValue.h"
 #include "SceneFields.h"
@@ -43,19 +44,14 @@ std::string GroupSlots(int group) {
 }  // namespace
 
 int ShowCommand(const std::vector<std::string>& words, ToolIo& io) {
-  const ParseResult parsed = ParseArguments(words, {{"--all", "--exact"}, {}});
-  if (!parsed.error.empty()) return UsageError(io, "show", parsed.error);
-  const Arguments& args = parsed.arguments;
-  if (args.Has("--help")) {
-    io.out << kHelp;
-    return kExitOk;
-  }
-  if (args.operands.size() != 1) return UsageError(io, "show", "expects exactly one scene file");
-  const bool all = args.Has("--all");
-  const bool exact = args.Has("--exact");
+  CommandLine line("show", kHelp, 1, "expects exactly one scene file");
+  line.Flag("--all").Flag("--exact");
+  if (const auto status = line.Parse(words, io)) return *status;
+  const bool all = line.Has("--all");
+  const bool exact = line.Has("--exact");
 
   orb::SceneRecord record;
-  if (!LoadRecord(io, "show", args.operands[0], record)) return kExitFailure;
+  if (!LoadRecord(io, "show", line.Operands()[0], record)) return kExitFailure;
 
   io.out << "Dt  " << ValueText(record, DtOffset(), exact) << "\n\n";
 

@@ -1,22 +1,12 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "TextPosition.h"
+
 namespace tgrv {
-
-// A place in a text: 1-based line and column (columns count bytes).
-struct TextPosition {
-  int line = 1;
-  int column = 1;
-};
-
-// "line L, column C"
-std::string PositionText(const TextPosition& at);
 
 // One JSON value with the place where it starts; numbers keep their text.
 struct JsonValue {
@@ -24,10 +14,10 @@ struct JsonValue {
   Kind kind = Kind::Null;
   TextPosition at;
   bool boolean = false;
-  std::string text;  // a string's value, or a number's literal
+  std::string text;  // a string's value, or a number's literal as written
   std::vector<JsonValue> items;
   struct Member;
-  std::vector<Member> members;  // in text order
+  std::vector<Member> members;  // in text order, repeated names included
   TextPosition end;             // the closing bracket or brace of an array or object
 };
 
@@ -45,8 +35,11 @@ struct JsonParse {
   std::string error;
 };
 
-// Parses one JSON document (RFC 8259) with nothing but white space after it.
-// Nesting deeper than 64 levels is refused rather than followed.
+// Parses one JSON document (RFC 8259) with nothing but white space after it;
+// a UTF-8 byte order mark before it is skipped. Nesting deeper than 64 levels
+// is refused rather than followed. A syntax error is placed at the start of
+// the token that cannot be read or cannot stand where it is, or at the end of
+// the text when the text stops short.
 JsonParse ParseJson(std::string_view text);
 
 }  // namespace tgrv
