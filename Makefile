@@ -16,7 +16,11 @@ release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-run: build
+# Only the window program and the help files it shows, not the tests and
+# benchmarks that `build` makes too.
+run: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target orbilume
 	./build/default/app/orbilume
 
 test: build
