@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("orbilume"));
   QApplication::setApplicationDisplayName(QStringLiteral("Orbilume"));
   QApplication::setApplicationVersion(QStringLiteral("1.1"));
-  QApplication::setDesktopFileName(QStringLiteral("orbilume"));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.orbilume.Orbilume"));
 
   orb::MessageBoxPrompts prompts;
   orb::QtSceneFileDialogs dialogs;

@@ -11,6 +11,9 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
   locales
+  # Checking the desktop entry, metainfo and MIME type; building the Debian
+  # package (dpkg-shlibdeps, and file, with which CPack finds the programs).
+  desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev file
 )
 
 sudo=""
