@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "dynamics/Stepper.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
 #include "view/Canvas.h"
@@ -65,6 +66,9 @@ class TMainForm : public QMainWindow {
   // The program's state.
   Global& state() { return g_; }
   const Global& state() const { return g_; }
+  // The step engine the window's runs step on, for benchmarks and tests
+  // (its thread setting, what its steps did).
+  Stepper& stepper() { return stepper_; }
 
   // The law's settings as the controls stand: formula, "PES" switches,
   // display mode, "Cool".
@@ -195,6 +199,7 @@ class TMainForm : public QMainWindow {
   void openHelp(const QString& fileName);
 
   Global g_;
+  Stepper stepper_;
   QString startFilePath_;
   UserPrompts& prompts_;
   SceneFileDialogs& dialogs_;

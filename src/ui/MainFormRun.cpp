@@ -6,7 +6,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "dynamics/ForcePass.h"
 #include "dynamics/StepScene.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignFonts.h"
@@ -73,7 +72,7 @@ void TMainForm::RunSteps(int startCount) {
   for (;;) {
     ++counter;
     const LawSettings settings = lawSettings();  // as the controls stand after the last messages
-    if (StepScene(g_, settings) == StepResult::FloatFault) {
+    if (StepScene(stepper_, g_, settings) == StepResult::FloatFault) {
       // The step was discarded whole: the run ends at the last good step.
       enterIdleControls();
       prompts_.showError(this, QStringLiteral("Invalid floating point operation"));
@@ -82,7 +81,7 @@ void TMainForm::RunSteps(int startCount) {
     // The next step's forces are computed while the window draws, lists and
     // handles its messages; the step takes them up if nothing they depend on
     // changed meanwhile.
-    StartNextForcePass(g_, settings);
+    stepper_.StartNextForcePass(g_, settings);
     g_.StepCount = static_cast<std::int32_t>(counter);
     if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
     drawTaons();
