@@ -1,4 +1,4 @@
-// The step engine: its thread setting.
+// The step engine: its thread setting, and engines that step side by side.
 
 #include "dynamics/Stepper.h"
 
@@ -6,6 +6,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <latch>
+#include <thread>
 
 #include "dynamics/DynamicsFixtures.h"
 #include "dynamics/LiteralLaw.h"
@@ -104,6 +106,105 @@ TEST(Stepper, FaultOnAnyThreadDiscardsTheStep) {
       EXPECT_TRUE(SameStepState(g, before));
     }
   }
+}
+
+// A scene and the settings it runs under.
+struct SceneRun {
+  Global start;
+  LawSettings s;
+};
+
+// Two different scenes: the sixty taons under "E", and under "PE" in
+// Taoscope with Cool, one taon absent and group 2 unlike the others.
+SceneRun TwoScenes(int which) {
+  if (which == 0) return {MakeSixtyTaonScene(), LawSettings{Formula::E}};
+  Global g = MakeSixtyTaonScene();
+  g.C2 = 4;
+  g.TaonPresent[45] = 0;
+  return {g, LawSettings{Formula::PE, false, false, false, DisplayMode::Taoscope, true}};
+}
+
+// Makes `steps` steps, each after starting its pass ahead when asked to;
+// false at the first step that fails.
+bool StepMany(Stepper& engine, Global& g, const LawSettings& s, int steps, bool passAhead) {
+  for (int step = 0; step < steps; ++step) {
+    if (passAhead) engine.StartNextForcePass(g, s);
+    if (StepScene(engine, g, s) != StepResult::Ok) return false;
+  }
+  return true;
+}
+
+// Two engines stepping two scenes on two threads at once give the bits of
+// one engine stepping them one after the other, and of the written law,
+// with or without passes started ahead on both.
+TEST(TwoEngines, StepTwoScenesAtOnceAsOneAfterTheOther) {
+  constexpr int Steps = 20;
+  Global written[2];
+  for (int i = 0; i < 2; ++i) {
+    const SceneRun run = TwoScenes(i);
+    written[i] = run.start;
+    for (int step = 0; step < Steps; ++step) ASSERT_EQ(literal::StepScene(written[i], run.s), StepResult::Ok);
+  }
+  for (bool passAhead : {false, true}) {
+    SCOPED_TRACE(passAhead ? "passes started ahead" : "no pass ahead");
+    Stepper one;
+    one.SetThreads(4);
+    Global sequential[2];
+    for (int i = 0; i < 2; ++i) {
+      const SceneRun run = TwoScenes(i);
+      sequential[i] = run.start;
+      ASSERT_TRUE(StepMany(one, sequential[i], run.s, Steps, passAhead));
+      EXPECT_TRUE(SameStepState(sequential[i], written[i])) << "scene " << i << " one after the other";
+    }
+
+    Stepper engines[2];
+    Global side[2];
+    bool ok[2] = {};
+    std::latch ready(2);
+    auto work = [&](int i) {
+      const SceneRun run = TwoScenes(i);
+      engines[i].SetThreads(4);
+      side[i] = run.start;
+      ready.arrive_and_wait();  // both start stepping together
+      ok[i] = StepMany(engines[i], side[i], run.s, Steps, passAhead);
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(ok[i]);
+      EXPECT_TRUE(SameStepState(side[i], written[i])) << "scene " << i << " side by side";
+      EXPECT_EQ(engines[i].PassesTakenUp(), passAhead ? Steps : 0);
+      EXPECT_GT(engines[i].LastStepThreadCount(), 1);
+    }
+  }
+}
+
+// A pass started ahead on one engine is taken up by its step, with the bits
+// of the written law, however much another engine steps another scene (its
+// own passes ahead included) in the meantime.
+TEST(TwoEngines, PassAheadIsUnaffectedByTheOtherEngine) {
+  Stepper mine, theirs;
+  mine.SetThreads(4);
+  theirs.SetThreads(4);
+  const SceneRun a = TwoScenes(0), b = TwoScenes(1);
+  Global g = a.start, written = a.start, other = b.start, otherWritten = b.start;
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(step);
+    mine.StartNextForcePass(g, a.s);
+    bool otherOk = false;
+    std::thread meanwhile([&] { otherOk = StepMany(theirs, other, b.s, 3, true); });
+    meanwhile.join();
+    ASSERT_TRUE(otherOk);
+    ASSERT_EQ(StepScene(mine, g, a.s), StepResult::Ok);
+    ASSERT_EQ(literal::StepScene(written, a.s), StepResult::Ok);
+    EXPECT_TRUE(SameStepState(g, written));
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(literal::StepScene(otherWritten, b.s), StepResult::Ok);
+    EXPECT_TRUE(SameStepState(other, otherWritten));
+  }
+  EXPECT_EQ(mine.PassesTakenUp(), 3);
+  EXPECT_EQ(theirs.PassesTakenUp(), 9);
 }
 
 }  // namespace
