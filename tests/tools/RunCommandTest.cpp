@@ -112,18 +112,29 @@ TEST_F(ToolTest, AFaultingStepWritesNothingUnlessAskedToKeepTheLastGoodState) {
 
 TEST(SceneRun, ReportsProgressInBlocksAndStopsAtTheFirstFault) {
   struct Recorder : RunObserver {
+    std::int64_t total = 0;
     std::vector<std::int64_t> done;
-    void StepsDone(std::int64_t d, std::int64_t total) override {
-      EXPECT_EQ(total, 150);
+    void StepsDone(std::int64_t d, std::int64_t t) override {
+      EXPECT_EQ(t, total);
       done.push_back(d);
     }
-  } recorder;
+  };
+  struct Case {
+    std::int64_t steps;
+    std::vector<std::int64_t> reports;
+  };
   orb::Stepper engine;
-  orb::Global g = orb::MakeEasySquareScene();
-  const RunOutcome full = RunSceneSteps(engine, g, {}, 150, &recorder);
-  EXPECT_EQ(full.stepsDone, 150);
-  EXPECT_FALSE(full.Faulted());
-  EXPECT_EQ(recorder.done, (std::vector<std::int64_t>{64, 128, 150}));
+  for (const Case& c : {Case{150, {64, 128, 150}}, Case{128, {64, 128}}, Case{1, {1}}, Case{0, {}}}) {
+    SCOPED_TRACE(c.steps);
+    Recorder recorder;
+    recorder.total = c.steps;
+    orb::Global g = orb::MakeEasySquareScene();
+    const RunOutcome full = RunSceneSteps(engine, g, {}, c.steps, &recorder);
+    EXPECT_EQ(full.stepsDone, c.steps);
+    EXPECT_FALSE(full.Faulted());
+    EXPECT_EQ(recorder.done, c.reports);
+    EXPECT_EQ(g.X[1] == orb::MakeEasySquareScene().X[1], c.steps == 0);
+  }
 
   orb::Global pair = CollidingPair();
   const RunOutcome faulted = RunSceneSteps(engine, pair, {}, 1000);

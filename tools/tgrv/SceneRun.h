@@ -24,9 +24,9 @@ struct RunOutcome {
   bool Faulted() const { return failedStep != 0; }
 };
 
-// Makes `steps` steps of StepScene on the engine with the given settings,
-// stopping at the first one that faults; the state then holds the last good
-// step, since a faulting step is discarded whole.
+// Makes `steps` steps on the engine with the given settings through the run
+// loop (RunScene), stopping at the first one that faults; the state then
+// holds the last good step, since a faulting step is discarded whole.
 RunOutcome RunSceneSteps(orb::Stepper& engine, orb::Global& g, const orb::LawSettings& s, std::int64_t steps,
                          RunObserver* observer = nullptr);
 
