@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "dynamics/Stepper.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
 #include "session/SceneSession.h"
@@ -66,6 +67,9 @@ class TMainForm : public QMainWindow {
   // The program's state.
   Global& state() { return g_; }
   const Global& state() const { return g_; }
+  // The step engine the window's runs step on, for benchmarks and tests
+  // (its thread setting, what its steps did).
+  Stepper& stepper() { return stepper_; }
 
   // The law's settings as the controls stand: formula, "PES" switches,
   // display mode, "Cool".
@@ -196,6 +200,7 @@ class TMainForm : public QMainWindow {
   void openHelp(const QString& fileName);
 
   Global g_;
+  Stepper stepper_;
   QString startFilePath_;
   // The scene commands on g_ and the start file; made after both.
   SceneSession session_;

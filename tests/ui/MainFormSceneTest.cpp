@@ -378,6 +378,7 @@ TEST_F(SceneCommandTest, CommandsDuringARun) {
   startOn(&sceneB_);
   dialogs_.openPaths = {a_};
   Global expected;
+  Stepper bareEngine;
   bool opened = false, checked = false;
   QPushButton* go = child<QPushButton>("Go");
   QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int step) {
@@ -392,7 +393,7 @@ TEST_F(SceneCommandTest, CommandsDuringARun) {
       EXPECT_EQ(g().U[1], 0.25L) << "the reset does nothing during a run";
       EXPECT_EQ(null00()->text(), QStringLiteral("0"));
       expected = g();
-      StepScene(expected, form_->lawSettings());
+      StepScene(bareEngine, expected, form_->lawSettings());
     } else if (step == 3) {
       checked = true;
       EXPECT_TRUE(SameScene(g(), expected)) << "the run stepped the opened scene";

@@ -111,7 +111,8 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
     return Failure(io, "run", read.error.empty() ? inPath + ": cannot be read" : read.error);
 
   TerminalProgress progress(io.err, io.errIsTerminal);
-  const RunOutcome outcome = RunSceneSteps(g, settings, steps, &progress);
+  orb::Stepper engine;  // one thread per core
+  const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, &progress);
   progress.Finish();
 
   if (outcome.Faulted()) {
