@@ -5,6 +5,7 @@
 
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
+#include "baseline/BaselineStep.h"
 #include "testkit/LiteralLaw.h"
 
 namespace orb {
@@ -14,6 +15,12 @@ using StepFunction = StepResult (*)(Stepper&, Global&, const LawSettings&);
 
 // The written law on the calling thread, beside the program's step.
 StepResult LiteralStep(Stepper&, Global& g, const LawSettings& s) { return literal::StepScene(g, s); }
+
+// The one-thread step as it was before the speed work.
+StepResult BaselineStep(Stepper&, Global& g, const LawSettings& s) {
+  static baseline::Engine engine;
+  return baseline::StepScene(engine, g, s);
+}
 
 // Steps measured from one start before the scene starts again: every
 // benchmark measures the same steps however many it makes (the scene spreads
@@ -78,6 +85,9 @@ BENCHMARK_CAPTURE(RunSteps, LiteralPE, &LiteralStep, Formula::PE, 1)
 BENCHMARK_CAPTURE(RunSteps, LiteralPES, &LiteralStep, Formula::PES, 1)
     ->Name("StepSceneLiteral/PES")
     ->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, BaselineE, &BaselineStep, Formula::E, 1)->Name("StepSceneBaseline/E")->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, BaselinePE, &BaselineStep, Formula::PE, 1)->Name("StepSceneBaseline/PE")->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, BaselinePES, &BaselineStep, Formula::PES, 1)->Name("StepSceneBaseline/PES")->UseRealTime();
 BENCHMARK_CAPTURE(RunSteps, E1, &StepScene, Formula::E, 1)->Name("StepScene/E/threads:1")->UseRealTime();
 BENCHMARK_CAPTURE(RunSteps, PE1, &StepScene, Formula::PE, 1)->Name("StepScene/PE/threads:1")->UseRealTime();
 
