@@ -29,14 +29,14 @@ struct PairBatch {
 
 // S < 0 for the pair (a, b): always in Gravoscope, for taon numbers of unlike
 // parity in Taoscope.
-inline bool PairFactorNegative(const ForceWork& w, int a, int b) {
+inline bool PairFactorNegative(const ChunkInputs& w, int a, int b) {
   return w.s.mode != DisplayMode::Taoscope || w.odd[a] != w.odd[b];
 }
 
 // The library calls of one pair at distance r, in an order that leaves as
 // little as possible alive across a call.
 template <Formula F>
-inline void FormPairFactors(const ForceWork& w, int ga, int gb, bool unlike, int i, PairBatch& batch) {
+inline void FormPairFactors(const ChunkInputs& w, int ga, int gb, bool unlike, int i, PairBatch& batch) {
   const Extended r = batch.r[i];
   if constexpr (F == Formula::E) {
     batch.rMinus2[i] = Exp(-2 * Ln(r));
@@ -58,7 +58,7 @@ inline void FormPairFactors(const ForceWork& w, int ga, int gb, bool unlike, int
 // The distances and the library calls of the pairs (a, first .. first +
 // count - 1).
 template <Formula F>
-void FormBatch(const ForceWork& w, int a, int first, int count, PairBatch& batch) {
+void FormBatch(const ChunkInputs& w, int a, int first, int count, PairBatch& batch) {
   const Extended xa = w.pos[0][a], ya = w.pos[1][a], za = w.pos[2][a];
   for (int i = 0; i < count; ++i) {
     const int b = first + i;
@@ -77,7 +77,7 @@ void FormBatch(const ForceWork& w, int a, int first, int count, PairBatch& batch
 // pair adds to the sum of a and subtracts from the sum of b, each with its
 // sign applied.
 template <Formula F, class Sink>
-inline void ComponentRun(const ForceWork& w, const PairBatch& batch, int a, int first, int begin, int end, int c,
+inline void ComponentRun(const ChunkInputs& w, const PairBatch& batch, int a, int first, int begin, int end, int c,
                          Sink&& sink) {
   const int ga = w.group[a], gb = w.group[first + begin];
   const Extended Ab = w.law.group[gb].A, Bb = w.law.group[gb].B;
@@ -107,7 +107,7 @@ inline void ComponentRun(const ForceWork& w, const PairBatch& batch, int a, int 
 // ComponentRun over all the batch's pairs, a run of partners of one group at
 // a time.
 template <Formula F, class Sink>
-inline void ComponentTerms(const ForceWork& w, const PairBatch& batch, int a, int first, int count, int c,
+inline void ComponentTerms(const ChunkInputs& w, const PairBatch& batch, int a, int first, int count, int c,
                            Sink&& sink) {
   for (int begin = 0; begin < count;) {
     int end = begin + 1;

@@ -32,6 +32,14 @@ class SpinSignal {
     return v;
   }
 
+  // Sets the value to desired if it holds expected (and wakes sleepers);
+  // otherwise loads the value into expected. True when set.
+  bool CompareExchange(std::uint32_t& expected, std::uint32_t desired) {
+    if (!value_.compare_exchange_strong(expected, desired, std::memory_order_seq_cst)) return false;
+    if (sleepers_.load(std::memory_order_seq_cst) != 0) value_.notify_all();
+    return true;
+  }
+
   // Waits until the value differs from old, spinning for at most spin;
   // returns the new value (seen with everything written before it was set).
   std::uint32_t AwaitChange(std::uint32_t old, std::chrono::nanoseconds spin) const {

@@ -60,38 +60,43 @@ int Stepper::ChooseThreads(int pairCount, const LawSettings& s) {
 
 void Stepper::BeginPass(int threads) {
   detail::ForceWork& w = *work_;
-  detail::PlanTasks(w, threads);
-  lastThreadCount_ = w.threads;
+  threads = std::clamp(threads, 1, detail::MaxStepThreads);
   // The automatic setting keeps a thread for every processor once it needs
   // any, since its count changes as it goes; a fixed setting keeps its own.
-  const int poolSize = w.threads == 1 ? pool_->Size() : chosenByPolicy_ ? machineThreads_ : w.threads;
+  const int poolSize = threads == 1 ? pool_->Size() : chosenByPolicy_ ? machineThreads_ : threads;
   poolJustMade_ = poolSize != pool_->Size();
+  detail::MakeThreadTerms(w, std::max(poolSize, threads));
   if (poolJustMade_) pool_->SetSize(poolSize);
+  detail::PlanTasks(w, threads);
+  lastThreadCount_ = w.threads;
   passStartNs_ = NowNs();
   // Integer arithmetic only: a step's floating-point flags are the law's.
-  if (lastFinishNs_ != 0) {
-    const std::int64_t gap = passStartNs_ - lastFinishNs_;
-    gapNs_ = gapNs_ == 0 ? gap : gapNs_ + (gap - gapNs_) / 5;
-  }
-  // Workers spin through the usual pause between two passes and sleep
-  // through a longer one; the caller spins about as long as a pass takes.
-  const auto idle = nanoseconds(std::clamp<std::int64_t>(4 * gapNs_, 20'000, 200'000));
-  const auto join = nanoseconds(std::clamp<std::int64_t>(policy_->RecentPassNs(), 20'000, 200'000));
-  pool_->SetSpin(idle, join);
-  pool_->Start(w.threads, detail::PassJob, &w);
+  if (lastFinishNs_ != 0) gapNs_ += (passStartNs_ - lastFinishNs_ - gapNs_) / 5;
+  // Workers spin through the usual pause between two passes (the caller's
+  // serial part of a step, a few microseconds) and sleep through a longer
+  // one.
+  pool_->SetIdleSpin(nanoseconds(std::clamp<std::int64_t>(3 * gapNs_, 10'000, 100'000)));
+  pool_->Start(w.threads, detail::PassJob, &w, w.pass);
 }
 
 void Stepper::FinishPass() {
-  const std::int64_t finished = work_->finishedNs.load(std::memory_order_relaxed);
-  if (chosenByPolicy_ && !poolJustMade_) policy_->Record(lastThreadCount_, finished - passStartNs_);
-  lastFinishNs_ = finished;
+  detail::ForceWork& w = *work_;
+  // Once the caller's own tasks are done, what is left is the other threads'
+  // last tasks: it spins about as long as one takes, then sleeps.
+  detail::AwaitTasks(w, detail::TaskCount(w), nanoseconds(30'000));
+  // The time until the caller has the pass back, its own wake-up included:
+  // what more threads cost on a busy machine shows there.
+  const std::int64_t back = NowNs();
+  const std::int64_t took = back - passStartNs_;
+  passNs_ += (took - passNs_) / 5;
+  if (chosenByPolicy_ && !poolJustMade_) policy_->Record(lastThreadCount_, took);
+  lastFinishNs_ = back;
 }
 
 void Stepper::DropPassAhead() {
   if (!passAhead_) return;
   passAhead_ = false;
-  detail::AbandonPass(*work_);
-  pool_->Wait();
+  detail::AwaitTasks(*work_, detail::AbandonPass(*work_), nanoseconds(20'000));
   lastFinishNs_ = NowNs();
 }
 
@@ -106,8 +111,7 @@ bool Stepper::Step(Global& g, const LawSettings& s) {
       // forces are this step's, bit for bit. Take the tasks still waiting.
       passAhead_ = false;
       ++passesTakenUp_;
-      detail::PassJob(&w, 0);
-      pool_->Wait();
+      detail::PassJob(&w, 0, w.pass);
       FinishPass();
       if (!detail::SameMotionInputs(w, g, s)) detail::MoveFromState(w, g, s);
       ready = true;
@@ -118,8 +122,7 @@ bool Stepper::Step(Global& g, const LawSettings& s) {
   if (!ready) {
     detail::PreparePass(w, g, s);
     BeginPass(ChooseThreads(w.pairCount, s));
-    detail::PassJob(&w, 0);
-    pool_->Wait();
+    detail::PassJob(&w, 0, w.pass);
     FinishPass();
   }
   if (detail::PassFailed(w) || FloatFaultGuard::Faulted()) return false;

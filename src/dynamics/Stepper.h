@@ -100,7 +100,8 @@ class Stepper {
   // Lays out and starts the pass prepared in the work on `threads` threads;
   // the caller's share is left for it to take.
   void BeginPass(int threads);
-  // Books a finished pass: its time for the automatic setting.
+  // Waits for the running pass to end and books it: its time for the
+  // automatic setting.
   void FinishPass();
   // Lets a pass started ahead finish without visiting what was not yet taken.
   void DropPassAhead();
@@ -118,7 +119,9 @@ class Stepper {
   bool chosenByPolicy_ = false;  // the running pass's count came from the policy
   bool poolJustMade_ = false;    // the running pass is the first on new threads
   std::int64_t passStartNs_ = 0, lastFinishNs_ = 0;
-  std::int64_t gapNs_ = 0;  // running mean of the time between two passes
+  // Running means of a pass's wall time and of the time between two passes,
+  // which set how long waiting threads spin.
+  std::int64_t passNs_ = 0, gapNs_ = 0;
   std::int64_t steps_ = 0, passesTakenUp_ = 0;
 };
 

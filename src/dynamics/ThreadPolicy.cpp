@@ -65,10 +65,10 @@ int ThreadPolicy::Neighbour(Direction d) const {
   return i >= 0 && i < rungs_ ? i : -1;
 }
 
-void ThreadPolicy::StartTrial(Direction d) {
+void ThreadPolicy::StartTrial(Direction d, int candidate) {
   trying_ = true;
   trialDirection_ = d;
-  candidate_ = Neighbour(d);
+  candidate_ = candidate;
   trialPass_ = 0;
   lastTried_ = d;
 }
@@ -83,24 +83,32 @@ void ThreadPolicy::Record(int threads, std::int64_t ns) {
   }
   if (threads != ladder_[index_]) return;
   recent_ = recent_ == 0 ? ns : recent_ + (ns - recent_) / RecentDivisor;
-  if (reference_ != 0 && (recent_ * 100 > reference_ * (100 + DriftPercent) ||
-                          recent_ * 100 < reference_ * (100 - DriftPercent))) {
-    // The machine or the work changed under the settled count.
+  const bool slower = recent_ * 100 > reference_ * (100 + DriftPercent);
+  if (reference_ != 0 && (slower || recent_ * 100 < reference_ * (100 - DriftPercent))) {
+    // The machine or the work changed under the settled count. Slower, it
+    // may be another program on the cores, which can make every count above
+    // one thread slower than one thread: that is tried first.
     wait_[Up] = wait_[Down] = FirstWait;
     due_[Up] = std::min(due_[Up], 2);
     due_[Down] = std::min(due_[Down], 2);
     reference_ = recent_;
+    if (slower && index_ > 1) {
+      StartTrial(Down, 0);
+      return;
+    }
   }
   --due_[Up];
   --due_[Down];
   const bool upDue = due_[Up] <= 0 && Neighbour(Up) >= 0;
   const bool downDue = due_[Down] <= 0 && Neighbour(Down) >= 0;
-  if (upDue && downDue)
-    StartTrial(lastTried_ == Up ? Down : Up);
-  else if (upDue)
-    StartTrial(Up);
-  else if (downDue)
-    StartTrial(Down);
+  if (upDue && downDue) {
+    const Direction d = lastTried_ == Up ? Down : Up;
+    StartTrial(d, Neighbour(d));
+  } else if (upDue) {
+    StartTrial(Up, Neighbour(Up));
+  } else if (downDue) {
+    StartTrial(Down, Neighbour(Down));
+  }
   // A direction with no neighbour stays due, for when the ladder allows it.
 }
 

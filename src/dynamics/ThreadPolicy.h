@@ -12,8 +12,9 @@ namespace orb::detail {
 // is tried again after twice as long as the last time, up to a limit, so the
 // search costs little once settled but still notices when the machine gets
 // quieter; a pass time that drifts far from what the last trial measured
-// (another program took or left cores) starts the search again soon.
-// Equally fast, it prefers fewer threads. Pure integer arithmetic on what it
+// (another program took or left cores) starts the search again soon, and
+// when passes got slower, first against one thread. Equally fast, it prefers
+// fewer threads. Pure integer arithmetic on what it
 // is told (it raises no floating-point flag in a step): the engine measures.
 class ThreadPolicy {
  public:
@@ -45,7 +46,7 @@ class ThreadPolicy {
   enum Direction { Up, Down };
 
   void Reset(int cap, std::uint64_t key, int start);
-  void StartTrial(Direction d);
+  void StartTrial(Direction d, int candidate);
   void Decide();
   int Neighbour(Direction d) const;
 

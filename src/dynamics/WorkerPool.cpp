@@ -5,12 +5,11 @@ namespace orb::detail {
 WorkerPool::~WorkerPool() { StopAll(); }
 
 void WorkerPool::StopAll() {
-  if (started_) Wait();
-  stopping_.store(true, std::memory_order_release);
-  for (auto& slot : slots_) slot->ticket.Increment();
+  stopping_.store(true, std::memory_order_seq_cst);
+  for (auto& slot : slots_) slot->ticket.Store(slot->ticket.Load() + 1);
   for (auto& slot : slots_) slot->thread.join();
   slots_.clear();
-  stopping_.store(false, std::memory_order_release);
+  stopping_.store(false, std::memory_order_seq_cst);
 }
 
 void WorkerPool::SetSize(int threads) {
@@ -24,39 +23,22 @@ void WorkerPool::SetSize(int threads) {
   }
 }
 
-void WorkerPool::SetSpin(std::chrono::nanoseconds idle, std::chrono::nanoseconds join) {
-  idleSpinNs_.store(idle.count(), std::memory_order_relaxed);
-  joinSpin_ = join;
-}
-
 void WorkerPool::Work(Slot& slot, int worker) {
-  std::uint32_t seen = 0;  // tickets start at 0 and only Start or StopAll move them
+  // Tickets start at 0: a worker that starts only after its first call (or
+  // after the pool was told to stop) sees the change at once.
+  std::uint32_t seen = 0;
   for (;;) {
     seen = slot.ticket.AwaitChange(seen, std::chrono::nanoseconds(idleSpinNs_.load(std::memory_order_relaxed)));
-    if (stopping_.load(std::memory_order_acquire)) return;
-    job_(context_, worker);
-    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) finished_.Increment();
+    if (stopping_.load(std::memory_order_seq_cst)) return;
+    job_.load(std::memory_order_acquire)(context_.load(std::memory_order_acquire), worker, seen);
   }
 }
 
-void WorkerPool::Start(int participants, Job job, void* context) {
+void WorkerPool::Start(int participants, Job job, void* context, std::uint32_t tag) {
   if (participants > Size()) participants = Size();
-  job_ = job;
-  context_ = context;
-  ++jobs_;
-  started_ = true;
-  if (participants <= 1) {
-    finished_.Increment();  // no worker to wait for
-    return;
-  }
-  pending_.store(participants - 1, std::memory_order_relaxed);
-  for (int w = 1; w < participants; ++w) slots_[w - 1]->ticket.Increment();
-}
-
-void WorkerPool::Wait() {
-  if (!started_) return;
-  started_ = false;
-  for (std::uint32_t done = finished_.Load(); done != jobs_;) done = finished_.AwaitChange(done, joinSpin_);
+  job_.store(job, std::memory_order_release);
+  context_.store(context, std::memory_order_release);
+  for (int w = 1; w < participants; ++w) slots_[w - 1]->ticket.Store(tag);
 }
 
 }  // namespace orb::detail
