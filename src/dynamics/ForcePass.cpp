@@ -148,8 +148,7 @@ void PlanTasks(ForceWork& w, int threads) {
                     std::chrono::steady_clock::now().time_since_epoch())
                     .count();
   // Last: from here on threads of this pass may take tasks.
-  w.claim.store(static_cast<std::uint64_t>(w.pass) << 32 | static_cast<std::uint64_t>(TaskCount(w)) << 16,
-                std::memory_order_seq_cst);
+  w.claim.store(ClaimWord{w.pass, w.threads == 1 ? 0 : w.in.chunks, TaskCount(w), 0}.Word(), std::memory_order_seq_cst);
 }
 
 bool SameForceInputs(const ForceWork& w, const Global& g, const LawSettings& s) {

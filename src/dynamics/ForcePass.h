@@ -112,8 +112,7 @@ struct ForceWork {
   std::uint32_t pass = 0;               // numbers the passes, from 1
   std::int64_t startedNs = 0;           // steady clock when the pass was handed over
 
-  // pass << 32 | number of tasks << 16 | next task; pass 0 while the caller
-  // lays out the next pass.
+  // A ClaimWord; pass 0 while the caller lays out the next pass.
   alignas(64) std::atomic<std::uint64_t> claim{0};
   alignas(64) SpinSignal tasksDone;         // tasks of this pass done
   alignas(64) std::atomic<int> copying{0};  // threads taking their copy of `in`
@@ -160,9 +159,32 @@ void PreparePass(ForceWork& w, const Global& g, const LawSettings& s);
 // done for them): lays out the tasks and opens them to be taken.
 void PlanTasks(ForceWork& w, int threads);
 
-// Takes the next task of pass `pass` of w (see above): its index, or -1 when
-// none is left or the pass is over.
-int TakeTask(ForceWork& w, std::uint32_t pass);
+// The word tasks are taken from: pass, number of chunks, number of tasks and
+// next task, so that a thread knows what it took without reading anything
+// else of the pass.
+struct ClaimWord {
+  std::uint32_t pass = 0;
+  int chunks = 0, tasks = 0, next = 0;  // each below 4096 (at most 220 tasks)
+
+  static ClaimWord Of(std::uint64_t word) {
+    return {static_cast<std::uint32_t>(word >> 32), static_cast<int>(word >> 24 & 0xff),
+            static_cast<int>(word >> 12 & 0xfff), static_cast<int>(word & 0xfff)};
+  }
+  std::uint64_t Word() const {
+    return std::uint64_t{pass} << 32 | static_cast<std::uint64_t>(chunks) << 24 |
+           static_cast<std::uint64_t>(tasks) << 12 | static_cast<std::uint64_t>(next);
+  }
+};
+static_assert(MaxPairChunks < 256 && MaxPairChunks + MaxTaons < 4096);
+
+// A task taken: its index (-1: none left, or the pass is over) and the
+// number of chunks of its pass (tasks below it are chunks, the rest blocks).
+struct TakenTask {
+  int task, chunks;
+};
+
+// Takes the next task of pass `pass` of w.
+TakenTask TakeTask(ForceWork& w, std::uint32_t pass);
 
 // One thread's share of pass `pass` of w (context), as a WorkerPool job:
 // worker 0 is the calling thread, whose flags keep what it raises; every

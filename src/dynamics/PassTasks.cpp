@@ -89,12 +89,18 @@ void VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
 }
 
 // Visits a chunk (taken, or taken again after it stalled) and makes it the
-// chunk's result unless another thread finished it first.
-template <Formula F>
+// chunk's result unless another thread finished it first. Since a chunk may
+// be done by another thread while this one holds it, the pass may be over
+// meanwhile: this reads nothing shared but its own copy of the inputs and
+// atomics.
 void DoChunk(ForceWork& w, int chunk, int worker, std::uint32_t pass) {
   const ChunkInputs* in = InputsFor(w, worker, pass);
   if (in == nullptr) return;
-  VisitChunk<F>(*in, *w.terms[worker], chunk);
+  switch (in->s.formula) {
+    case Formula::E: VisitChunk<Formula::E>(*in, *w.terms[worker], chunk); break;
+    case Formula::PE: VisitChunk<Formula::PE>(*in, *w.terms[worker], chunk); break;
+    case Formula::PES: VisitChunk<Formula::PES>(*in, *w.terms[worker], chunk); break;
+  }
   // Only over "laid out in this pass": a thread of a pass long over, whose
   // chunk was laid out again since, changes nothing.
   std::uint32_t expected = ChunkLaidOut(pass);
@@ -117,18 +123,14 @@ bool TakeAgainIfStalled(ForceWork& w, int c, std::uint32_t pass, std::int64_t no
   return helped != pass && w.chunkHelped[c].compare_exchange_strong(helped, pass, std::memory_order_relaxed);
 }
 
-// The chunks taken so far in this pass: those before the next to be taken.
-int ChunksTaken(const ForceWork& w) {
-  return std::min(static_cast<int>(w.claim.load(std::memory_order_acquire) & 0xffff), w.in.chunks);
-}
-
-// Does again one stalled chunk among those taken; true when it did one.
-template <Formula F>
-bool HelpStalled(ForceWork& w, int worker, std::uint32_t pass) {
+// Does again one stalled chunk among those taken so far (the caller's help
+// while it waits for the end of its pass); true when it did one.
+bool HelpStalled(ForceWork& w, std::uint32_t pass) {
   const std::int64_t now = NowNs();
-  for (int c = 0, taken = ChunksTaken(w); c < taken; ++c)
+  const ClaimWord claim = ClaimWord::Of(w.claim.load(std::memory_order_acquire));
+  for (int c = 0, taken = std::min(claim.next, claim.chunks); c < taken; ++c)
     if (TakeAgainIfStalled(w, c, pass, now)) {
-      DoChunk<F>(w, c, worker, pass);
+      DoChunk(w, c, 0, pass);
       return true;
     }
   return false;
@@ -136,8 +138,7 @@ bool HelpStalled(ForceWork& w, int worker, std::uint32_t pass) {
 
 // Waits until the chunks before `need` are done, noting their winners;
 // `known` counts those this thread has already seen done. Meanwhile it does
-// again a needed chunk that stalls.
-template <Formula F>
+// again a needed chunk that stalls. (Its block keeps the pass open.)
 void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int need, int winners[]) {
   std::int64_t since = 0;
   for (unsigned round = 0; known < need; ++round) {
@@ -153,7 +154,7 @@ void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int n
     const std::int64_t now = NowNs();
     if (since == 0) since = now;
     if (TakeAgainIfStalled(w, known, pass, now)) {
-      DoChunk<F>(w, known, worker, pass);
+      DoChunk(w, known, worker, pass);
     } else if (now - since > std::max(LongestSpinNs, 2 * w.stallNs[known])) {
       w.chunkProgress.AwaitChange(progress, std::chrono::nanoseconds(0));
       since = 0;
@@ -209,19 +210,20 @@ void RunAlone(ForceWork& w, bool& nonFinite) {
   }
 }
 
-template <Formula F>
-void RunTasks(ForceWork& w, int worker, std::uint32_t pass, int first) {
+// Takes and does tasks until none is left. A chunk in hand may be done by
+// another thread meanwhile (so its pass may be over: see DoChunk); a block
+// in hand keeps the pass open until it is counted done, so the pass's own
+// data may be read for it.
+void RunTasks(ForceWork& w, int worker, std::uint32_t pass, TakenTask first) {
   int known = 0;
   int winners[MaxPairChunks];
-  for (int task = first; task >= 0; task = TakeTask(w, pass)) {
-    // A task in hand keeps the pass open: its layout may be read until the
-    // task is counted done.
-    if (task < w.in.chunks) {
-      w.chunkTakenNs[task].store(NowNs(), std::memory_order_relaxed);
-      DoChunk<F>(w, task, worker, pass);
+  for (TakenTask taken = first; taken.task >= 0; taken = TakeTask(w, pass)) {
+    if (taken.task < taken.chunks) {
+      w.chunkTakenNs[taken.task].store(NowNs(), std::memory_order_relaxed);
+      DoChunk(w, taken.task, worker, pass);
     } else {
-      const int block = task - w.in.chunks;
-      AwaitChunks<F>(w, worker, pass, known, w.blockNeeds[block], winners);
+      const int block = taken.task - taken.chunks;
+      AwaitChunks(w, worker, pass, known, w.blockNeeds[block], winners);
       bool nonFinite = false;
       SumAndMoveBlock(w, block, winners, nonFinite);
       if (nonFinite) w.tally[worker].nonFinite = true;
@@ -233,14 +235,13 @@ void RunTasks(ForceWork& w, int worker, std::uint32_t pass, int first) {
 
 }  // namespace
 
-int TakeTask(ForceWork& w, std::uint32_t pass) {
+TakenTask TakeTask(ForceWork& w, std::uint32_t pass) {
   std::uint64_t word = w.claim.load(std::memory_order_acquire);
   for (;;) {
-    const int next = static_cast<int>(word & 0xffff);
-    const int total = static_cast<int>((word >> 16) & 0xffff);
-    if (static_cast<std::uint32_t>(word >> 32) != pass || next >= total) return -1;
+    const ClaimWord claim = ClaimWord::Of(word);
+    if (claim.pass != pass || claim.next >= claim.tasks) return {-1, 0};
     if (w.claim.compare_exchange_weak(word, word + 1, std::memory_order_acquire, std::memory_order_acquire))
-      return next;
+      return {claim.next, claim.chunks};
   }
 }
 
@@ -249,10 +250,12 @@ int TakeTask(ForceWork& w, std::uint32_t pass) {
 // calling thread already runs in the step's environment.
 void PassJob(void* context, int worker, std::uint32_t pass) {
   ForceWork& w = *static_cast<ForceWork*>(context);
-  const int first = TakeTask(w, pass);
-  if (first < 0) return;  // late: nothing left, and nothing else of the pass is read
+  const TakenTask first = TakeTask(w, pass);
+  if (first.task < 0) return;  // late: nothing left, and nothing else of the pass is read
   if (worker != 0) std::fesetenv(FE_DFL_ENV);
-  if (w.threads == 1) {
+  // Only the caller takes the one task of a pass on one thread (it lays
+  // the passes out itself).
+  if (worker == 0 && w.threads == 1) {
     bool nonFinite = false;
     switch (w.in.s.formula) {
       case Formula::E: RunAlone<Formula::E>(w, nonFinite); break;
@@ -263,11 +266,7 @@ void PassJob(void* context, int worker, std::uint32_t pass) {
     TaskDone(w);
     return;
   }
-  switch (w.in.s.formula) {
-    case Formula::E: RunTasks<Formula::E>(w, worker, pass, first); break;
-    case Formula::PE: RunTasks<Formula::PE>(w, worker, pass, first); break;
-    case Formula::PES: RunTasks<Formula::PES>(w, worker, pass, first); break;
-  }
+  RunTasks(w, worker, pass, first);
 }
 
 void AwaitTasks(ForceWork& w, int tasks, std::chrono::nanoseconds spin) {
@@ -279,15 +278,7 @@ void AwaitTasks(ForceWork& w, int tasks, std::chrono::nanoseconds spin) {
     if (round % 16 != 0) continue;
     const std::int64_t now = NowNs();
     if (since == 0) since = now;
-    bool helped = false;
-    if (w.threads > 1) {
-      switch (w.in.s.formula) {
-        case Formula::E: helped = HelpStalled<Formula::E>(w, 0, w.pass); break;
-        case Formula::PE: helped = HelpStalled<Formula::PE>(w, 0, w.pass); break;
-        case Formula::PES: helped = HelpStalled<Formula::PES>(w, 0, w.pass); break;
-      }
-    }
-    if (helped) {
+    if (w.threads > 1 && HelpStalled(w, w.pass)) {
       since = 0;
     } else if (now - since > std::max({spin.count(), LongestSpinNs, 2 * w.longestStallNs})) {
       w.tasksDone.AwaitChange(done, std::chrono::nanoseconds(0));
@@ -299,9 +290,10 @@ void AwaitTasks(ForceWork& w, int tasks, std::chrono::nanoseconds spin) {
 int AbandonPass(ForceWork& w) {
   std::uint64_t word = w.claim.load(std::memory_order_relaxed);
   for (;;) {
-    const std::uint64_t total = (word >> 16) & 0xffff;
-    if (w.claim.compare_exchange_weak(word, (word & ~std::uint64_t{0xffff}) | total, std::memory_order_relaxed))
-      return static_cast<int>(std::min(word & 0xffff, total));
+    ClaimWord claim = ClaimWord::Of(word);
+    const int taken = std::min(claim.next, claim.tasks);
+    claim.next = claim.tasks;
+    if (w.claim.compare_exchange_weak(word, claim.Word(), std::memory_order_relaxed)) return taken;
   }
 }
 

@@ -29,7 +29,7 @@ bool StepLosingChunks(ForceWork& w, WorkerPool& pool, int threads, int lost, Glo
   MakeThreadTerms(w, threads);
   PreparePass(w, g, s);
   PlanTasks(w, threads);
-  for (int i = 0; i < lost; ++i) EXPECT_EQ(TakeTask(w, w.pass), i);
+  for (int i = 0; i < lost; ++i) EXPECT_EQ(TakeTask(w, w.pass).task, i);
   pool.Start(w.threads, PassJob, &w, w.pass);
   PassJob(&w, 0, w.pass);
   AwaitTasks(w, TaskCount(w), std::chrono::microseconds(50));
