@@ -37,11 +37,20 @@ void ClosePass(ForceWork& w) {
 
 // Chunks shrink as the list goes on (each takes a share of what is left), so
 // that threads take large chunks while much is left and the last ones end
-// nearly together. Blocks are a few taons each.
+// nearly together. Blocks are a few taons each. The layout depends only on
+// the taons present, the thread count and the cost of a pair, so it is made
+// again only when one of these changed.
 void LayOutTasks(ForceWork& w) {
   constexpr int MinChunk = 8;
   ChunkInputs& in = w.in;
   const std::int64_t pairNs = PairCostNs(in.s);
+  const std::uint64_t key = static_cast<std::uint64_t>(in.m) | static_cast<std::uint64_t>(w.threads) << 8 |
+                            static_cast<std::uint64_t>(pairNs) << 16;
+  if (key == w.layoutKey) return;
+  w.layoutKey = key;
+  in.chunks = 0;
+  w.blocks = 0;
+  w.longestStallNs = 0;
   int begin = 0, row = 0;
   while (begin < w.pairCount) {
     const int left = w.pairCount - begin;
@@ -54,8 +63,6 @@ void LayOutTasks(ForceWork& w) {
     // that took it so long ago has most likely lost its core.
     w.stallNs[in.chunks] = 20'000 + 3 * pairNs * size;
     w.longestStallNs = std::max(w.longestStallNs, w.stallNs[in.chunks]);
-    w.chunkDone[in.chunks].Store(ChunkLaidOut(w.pass));
-    w.chunkHelped[in.chunks].store(0, std::memory_order_relaxed);
     for (int p = begin; p < begin + size; ++p) w.chunkOfPair[p] = static_cast<std::uint8_t>(in.chunks);
     ++in.chunks;
     begin += size;
@@ -100,6 +107,36 @@ void MakeThreadTerms(ForceWork& w, int threads) {
     if (!w.terms[t]) w.terms[t] = std::make_unique<ThreadTerms>();
 }
 
+void CopyChunkInputs(const ChunkInputs& from, ChunkInputs& to) {
+  to.s = from.s;
+  to.law.formula = from.law.formula;
+  to.law.withT1 = from.law.withT1;
+  to.law.withT2 = from.law.withT2;
+  to.law.withT3 = from.law.withT3;
+  to.law.K = from.law.K;
+  to.law.coreScale = from.law.coreScale;
+  std::memcpy(to.law.alike, from.law.alike, sizeof to.law.alike);
+  // The shells only where "PES" uses them.
+  const bool shells = from.law.withT2 || from.law.withT3;
+  for (int group = 1; group <= 3; ++group) {
+    const GroupConstants& f = from.law.group[group];
+    GroupConstants& t = to.law.group[group];
+    CopyValue(t.A, f.A);
+    CopyValue(t.B, f.B);
+    CopyValue(t.minusB, f.minusB);
+    if (shells) std::memcpy(t.shell, f.shell, sizeof t.shell);
+  }
+  const int m = from.m;
+  to.m = m;
+  for (int c = 0; c < 3; ++c) std::memcpy(to.pos[c], from.pos[c], sizeof(Extended) * m);
+  std::memcpy(to.group, from.group, m);
+  std::memcpy(to.odd, from.odd, m);
+  std::memcpy(to.rowStart, from.rowStart, sizeof(int) * (m + 1));
+  to.chunks = from.chunks;
+  std::memcpy(to.chunkBegin, from.chunkBegin, sizeof(int) * (from.chunks + 1));
+  std::memcpy(to.chunkRow, from.chunkRow, sizeof(int) * from.chunks);
+}
+
 void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
   ClosePass(w);
   ChunkInputs& in = w.in;
@@ -118,7 +155,6 @@ void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
     CopyValue(in.pos[0][a], g.X[k]);
     CopyValue(in.pos[1][a], g.Y[k]);
     CopyValue(in.pos[2][a], g.Z[k]);
-    ReadNext(g, k, w.startNext[a]);
     in.group[a] = static_cast<std::uint8_t>(GroupOf(k, n));
     in.odd[a] = static_cast<std::uint8_t>(k % 2);
     used[in.group[a]] = true;
@@ -132,18 +168,31 @@ void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
   in.rowStart[0] = 0;
   for (int a = 0; a < in.m; ++a) in.rowStart[a + 1] = in.rowStart[a] + (in.m - 1 - a);
   w.pairCount = in.rowStart[in.m];
+  w.nextSource = &g;
+}
+
+void CopyMotionInputs(ForceWork& w, const Global& g) {
+  for (int a = 0; a < w.in.m; ++a) ReadNext(g, w.taon[a], w.startNext[a]);
+  w.nextSource = nullptr;
 }
 
 void PlanTasks(ForceWork& w, int threads) {
   w.threads = std::clamp(threads, 1, MaxStepThreads);
-  w.in.chunks = 0;
-  w.blocks = 0;
-  w.longestStallNs = 0;
   ++w.pass;
   w.tasksDone.Store(0);
-  w.finishedNs.store(0, std::memory_order_relaxed);
   for (int t = 0; t < w.threads; ++t) w.tally[t] = WorkerTally{};
-  if (w.threads > 1) LayOutTasks(w);
+  if (w.threads > 1) {
+    LayOutTasks(w);
+    // Plain stores: the claim word below publishes them.
+    for (int c = 0; c < w.in.chunks; ++c) {
+      w.chunk[c].done.store(ChunkLaidOut(w.pass), std::memory_order_relaxed);
+      w.chunk[c].helped.store(0, std::memory_order_relaxed);
+    }
+  } else {
+    w.layoutKey = 0;
+    w.in.chunks = 0;
+    w.blocks = 0;
+  }
   w.startedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
                     std::chrono::steady_clock::now().time_since_epoch())
                     .count();
@@ -177,7 +226,9 @@ bool SameMotionInputs(const ForceWork& w, const Global& g, const LawSettings& s)
 // Per axis the velocity first, then the position with the new velocity.
 void Move(ForceWork& w, int a, bool& nonFinite) {
   const Extended damping = DampingFactor(w.in.s);
-  const Extended* from = w.startNext[a];
+  Extended read[6];
+  if (w.nextSource != nullptr) ReadNext(*w.nextSource, w.taon[a], read);
+  const Extended* from = w.nextSource != nullptr ? read : w.startNext[a];
   Extended* to = w.next[a];
   for (int c = 0; c < 3; ++c) {
     to[3 + c] = damping * (from[3 + c] + w.force[a][c] * w.dt);
@@ -190,11 +241,9 @@ void Move(ForceWork& w, int a, bool& nonFinite) {
 void MoveFromState(ForceWork& w, const Global& g, const LawSettings& s) {
   w.in.s.Cool = s.Cool;
   CopyValue(w.dt, g.Dt);
+  w.nextSource = &g;
   bool nonFinite = false;
-  for (int a = 0; a < w.in.m; ++a) {
-    ReadNext(g, w.taon[a], w.startNext[a]);
-    Move(w, a, nonFinite);
-  }
+  for (int a = 0; a < w.in.m; ++a) Move(w, a, nonFinite);
   for (int t = 0; t < w.threads; ++t) w.tally[t].nonFinite = false;
   w.tally[0].nonFinite = nonFinite;
 }

@@ -66,8 +66,8 @@ struct ChunkInputs {
   int chunkRow[MaxPairChunks];
 };
 
-// What one thread computes in a pass: its copy of the chunk inputs and the
-// terms of the chunks it visited. Per pair p = (a, b): what enters the sum
+// What one thread computes in a pass: its copy of the chunk inputs (what the
+// pass uses of them: CopyChunkInputs) and the terms of the chunks it visited. Per pair p = (a, b): what enters the sum
 // of a (added) and of b (subtracted), each with its sign applied; the second
 // only where the two groups differ, since it is the first otherwise.
 struct ThreadTerms {
@@ -96,13 +96,18 @@ struct ForceWork {
   int taon[MaxTaons];  // taon number of present index a
   int pairCount = 0;
   int formingFlags = 0;  // raised while the law's constants were formed ahead of the step
-  // What the motion depends on besides the forces, as the pass read it.
+  // What the motion depends on besides the forces: Dt, and the next-step
+  // values, read from nextSource while the pass runs (the caller's state,
+  // which stays still while the caller waits for the pass) or, for a pass
+  // started ahead, from the copy in startNext.
   Extended dt = 0;
+  const Global* nextSource = nullptr;
   Extended startNext[MaxTaons][6];  // XNext, YNext, ZNext, UNext, VNext, WNext
 
   // The task list: block b holds the taons blockBegin[b] .. blockBegin[b + 1]
   // - 1 and needs the chunks before blockNeeds[b].
   int threads = 1;
+  std::uint64_t layoutKey = 0;  // what the layout below was made for
   int blocks = 0;
   int blockBegin[MaxTaons + 1];
   int blockNeeds[MaxTaons];
@@ -116,11 +121,15 @@ struct ForceWork {
   alignas(64) std::atomic<std::uint64_t> claim{0};
   alignas(64) SpinSignal tasksDone;         // tasks of this pass done
   alignas(64) std::atomic<int> copying{0};  // threads taking their copy of `in`
-  std::atomic<std::int64_t> finishedNs{0};  // steady clock when the last task was done
-  SpinSignal chunkDone[MaxPairChunks];  // ChunkLaidOut, then ChunkDoneBy
-  SpinSignal chunkProgress;  // counts chunks done, for the threads waiting for one
-  std::atomic<std::int64_t> chunkTakenNs[MaxPairChunks] = {};
-  std::atomic<std::uint32_t> chunkHelped[MaxPairChunks] = {};  // the pass in which it was taken again
+  alignas(64) SpinSignal chunkProgress;     // counts chunks done, for the threads waiting for one
+  // One line per chunk: it is written by the thread that takes it and by
+  // whoever finishes it.
+  struct alignas(64) ChunkState {
+    std::atomic<std::uint32_t> done{0};    // ChunkLaidOut, then ChunkDoneBy
+    std::atomic<std::uint32_t> helped{0};  // the pass in which it was taken again
+    std::atomic<std::int64_t> takenNs{0};  // steady clock when it was taken
+  };
+  ChunkState chunk[MaxPairChunks];
   WorkerTally tally[MaxStepThreads];
   std::unique_ptr<ThreadTerms> terms[MaxStepThreads];  // made for every thread that may take part
 
@@ -150,10 +159,18 @@ int PairCountOf(const Global& g);
 // Makes the per-thread lists of threads 0 .. threads - 1 where missing.
 void MakeThreadTerms(ForceWork& w, int threads);
 
+// Copies what the chunks of a pass read of `from` into `to`.
+void CopyChunkInputs(const ChunkInputs& from, ChunkInputs& to);
+
 // Closes the last pass (no thread takes or copies anything of it any more),
 // then reads the inputs into w and forms the law's constants and the pair
-// rows. Faults of the forming are raised in the calling thread's flags.
+// rows; the motion reads the next-step values from g while the pass runs.
+// Faults of the forming are raised in the calling thread's flags.
 void PreparePass(ForceWork& w, const Global& g, const LawSettings& s);
+
+// Has the pass prepared in w move the taons from a copy of g's next-step
+// values instead, for a pass that runs on while the caller changes g.
+void CopyMotionInputs(ForceWork& w, const Global& g);
 
 // Shares the pass prepared in w among `threads` threads (MakeThreadTerms
 // done for them): lays out the tasks and opens them to be taken.

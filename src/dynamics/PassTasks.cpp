@@ -45,7 +45,7 @@ const ChunkInputs* InputsFor(ForceWork& w, int worker, std::uint32_t pass) {
   w.copying.fetch_add(1, std::memory_order_seq_cst);
   const bool open = static_cast<std::uint32_t>(w.claim.load(std::memory_order_seq_cst) >> 32) == pass;
   if (open) {
-    mine.in = w.in;
+    CopyChunkInputs(w.in, mine.in);
     mine.copiedPass = pass;
   }
   w.copying.fetch_sub(1, std::memory_order_seq_cst);
@@ -53,15 +53,8 @@ const ChunkInputs* InputsFor(ForceWork& w, int worker, std::uint32_t pass) {
 }
 
 // Counts a task done, after its thread's report is written. Nothing of the
-// pass may be read after: the caller may start the next one at once. The
-// time is kept as the latest of the tasks' ends.
-void TaskDone(ForceWork& w) {
-  const std::int64_t now = NowNs();
-  std::int64_t latest = w.finishedNs.load(std::memory_order_relaxed);
-  while (latest < now && !w.finishedNs.compare_exchange_weak(latest, now, std::memory_order_relaxed)) {
-  }
-  w.tasksDone.Increment();
-}
+// pass may be read after: the caller may start the next one at once.
+void TaskDone(ForceWork& w) { w.tasksDone.Increment(); }
 
 void Report(ForceWork& w, int worker) {
   if (worker != 0) w.tally[worker].flags = std::fetestexcept(FloatFaultGuard::FaultFlags);
@@ -104,7 +97,7 @@ void DoChunk(ForceWork& w, int chunk, int worker, std::uint32_t pass) {
   // Only over "laid out in this pass": a thread of a pass long over, whose
   // chunk was laid out again since, changes nothing.
   std::uint32_t expected = ChunkLaidOut(pass);
-  if (w.chunkDone[chunk].CompareExchange(expected, ChunkDoneBy(pass, worker))) {
+  if (w.chunk[chunk].done.compare_exchange_strong(expected, ChunkDoneBy(pass, worker), std::memory_order_acq_rel)) {
     w.chunkProgress.Increment();
     Report(w, worker);
     TaskDone(w);
@@ -116,11 +109,12 @@ void DoChunk(ForceWork& w, int chunk, int worker, std::uint32_t pass) {
 // unless another already did. Taken chunks whose time is not yet written
 // count as taken when the pass began.
 bool TakeAgainIfStalled(ForceWork& w, int c, std::uint32_t pass, std::int64_t now) {
-  if (ChunkDoneIn(w.chunkDone[c].Load(), pass)) return false;
-  const std::int64_t taken = std::max(w.chunkTakenNs[c].load(std::memory_order_relaxed), w.startedNs);
+  ForceWork::ChunkState& state = w.chunk[c];
+  if (ChunkDoneIn(state.done.load(std::memory_order_acquire), pass)) return false;
+  const std::int64_t taken = std::max(state.takenNs.load(std::memory_order_relaxed), w.startedNs);
   if (now - taken < w.stallNs[c]) return false;
-  std::uint32_t helped = w.chunkHelped[c].load(std::memory_order_relaxed);
-  return helped != pass && w.chunkHelped[c].compare_exchange_strong(helped, pass, std::memory_order_relaxed);
+  std::uint32_t helped = state.helped.load(std::memory_order_relaxed);
+  return helped != pass && state.helped.compare_exchange_strong(helped, pass, std::memory_order_relaxed);
 }
 
 // Does again one stalled chunk among those taken so far (the caller's help
@@ -143,7 +137,7 @@ void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int n
   std::int64_t since = 0;
   for (unsigned round = 0; known < need; ++round) {
     const std::uint32_t progress = w.chunkProgress.Load();
-    const std::uint32_t signal = w.chunkDone[known].Load();
+    const std::uint32_t signal = w.chunk[known].done.load(std::memory_order_acquire);
     if (ChunkDoneIn(signal, pass)) {
       winners[known++] = ChunkWinner(signal);
       since = 0;
@@ -168,6 +162,12 @@ void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int n
 void SumAndMoveBlock(ForceWork& w, int block, const int winners[], bool& nonFinite) {
   const ChunkInputs& in = w.in;
   for (int a = w.blockBegin[block]; a < w.blockBegin[block + 1]; ++a) {
+    // The terms before a lie one in each row, most in other threads' caches:
+    // asking for them all first lets the processor fetch them side by side.
+    for (int b = 0; b < a; ++b) {
+      const int p = in.rowStart[b] + (a - b - 1);
+      __builtin_prefetch(w.terms[winners[w.chunkOfPair[p]]]->onFirst[p]);
+    }
     Extended sum[3] = {0, 0, 0};
     // Partners before a: a is the second taon of the pair (b, a), in row b.
     for (int b = 0; b < a; ++b) {
@@ -219,7 +219,7 @@ void RunTasks(ForceWork& w, int worker, std::uint32_t pass, TakenTask first) {
   int winners[MaxPairChunks];
   for (TakenTask taken = first; taken.task >= 0; taken = TakeTask(w, pass)) {
     if (taken.task < taken.chunks) {
-      w.chunkTakenNs[taken.task].store(NowNs(), std::memory_order_relaxed);
+      w.chunk[taken.task].takenNs.store(NowNs(), std::memory_order_relaxed);
       DoChunk(w, taken.task, worker, pass);
     } else {
       const int block = taken.task - taken.chunks;

@@ -141,6 +141,7 @@ void Stepper::StartNextForcePass(const Global& g, const LawSettings& s) {
     // what that raises: so here, with the flags kept for the step.
     const FloatFaultGuard guard;
     detail::PreparePass(w, g, s);
+    detail::CopyMotionInputs(w, g);
     w.formingFlags = std::fetestexcept(FloatFaultGuard::FaultFlags);
   }
   BeginPass(threads);

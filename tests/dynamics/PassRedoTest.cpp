@@ -33,7 +33,7 @@ bool StepLosingChunks(ForceWork& w, WorkerPool& pool, int threads, int lost, Glo
   pool.Start(w.threads, PassJob, &w, w.pass);
   PassJob(&w, 0, w.pass);
   AwaitTasks(w, TaskCount(w), std::chrono::microseconds(50));
-  for (int c = 0; c < lost; ++c) EXPECT_EQ(w.chunkHelped[c].load(), w.pass) << "chunk " << c;
+  for (int c = 0; c < lost; ++c) EXPECT_EQ(w.chunk[c].helped.load(), w.pass) << "chunk " << c;
   if (PassFailed(w) || FloatFaultGuard::Faulted()) return false;
   Publish(w, g);
   return true;
