@@ -50,7 +50,6 @@ void LayOutTasks(ForceWork& w) {
   w.layoutKey = key;
   in.chunks = 0;
   w.blocks = 0;
-  w.longestStallNs = 0;
   int begin = 0, row = 0;
   while (begin < w.pairCount) {
     const int left = w.pairCount - begin;
@@ -62,7 +61,6 @@ void LayOutTasks(ForceWork& w) {
     // Three times what the chunk should take, and a little more: a thread
     // that took it so long ago has most likely lost its core.
     w.stallNs[in.chunks] = 20'000 + 3 * pairNs * size;
-    w.longestStallNs = std::max(w.longestStallNs, w.stallNs[in.chunks]);
     for (int p = begin; p < begin + size; ++p) w.chunkOfPair[p] = static_cast<std::uint8_t>(in.chunks);
     ++in.chunks;
     begin += size;

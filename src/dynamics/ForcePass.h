@@ -113,7 +113,6 @@ struct ForceWork {
   int blockNeeds[MaxTaons];
   std::uint8_t chunkOfPair[MaxPairs];
   std::int64_t stallNs[MaxPairChunks];  // a chunk taken this long ago and not done is done again
-  std::int64_t longestStallNs = 0;
   std::uint32_t pass = 0;               // numbers the passes, from 1
   std::int64_t startedNs = 0;           // steady clock when the pass was handed over
 
@@ -215,7 +214,8 @@ inline int TaskCount(const ForceWork& w) { return w.threads == 1 ? 1 : w.in.chun
 
 // Waits until `tasks` tasks of the pass in w are done (all of them:
 // TaskCount), as worker 0: it does again any chunk that stalls meanwhile,
-// and spins for at most spin with nothing to do before it sleeps.
+// spinning for at most spin and then sleeping until a task is done or a
+// chunk in hand would count as stalled.
 void AwaitTasks(ForceWork& w, int tasks, std::chrono::nanoseconds spin);
 
 // Has the pass in w give up the tasks not yet taken (their results are never

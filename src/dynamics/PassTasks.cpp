@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "dynamics/FloatFaultGuard.h"
@@ -18,18 +19,6 @@ namespace {
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// How long a thread waiting for a chunk spins at most before it sleeps, if
-// it finds nothing to do again meanwhile.
-constexpr std::int64_t LongestSpinNs = 400'000;
-
-inline void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
 }
 
 // The chunk inputs thread `worker` visits chunks from: the pass's own for the
@@ -108,51 +97,63 @@ void DoChunk(ForceWork& w, int chunk, int worker, std::uint32_t pass) {
 // its thread has most likely lost its core; this thread takes it again
 // unless another already did. Taken chunks whose time is not yet written
 // count as taken when the pass began.
+// When chunk c, taken and not done, counts as stalled.
+std::int64_t StalledAt(const ForceWork& w, int c) {
+  return std::max(w.chunk[c].takenNs.load(std::memory_order_relaxed), w.startedNs) + w.stallNs[c];
+}
+
 bool TakeAgainIfStalled(ForceWork& w, int c, std::uint32_t pass, std::int64_t now) {
   ForceWork::ChunkState& state = w.chunk[c];
   if (ChunkDoneIn(state.done.load(std::memory_order_acquire), pass)) return false;
-  const std::int64_t taken = std::max(state.takenNs.load(std::memory_order_relaxed), w.startedNs);
-  if (now - taken < w.stallNs[c]) return false;
+  if (now < StalledAt(w, c)) return false;
   std::uint32_t helped = state.helped.load(std::memory_order_relaxed);
   return helped != pass && state.helped.compare_exchange_strong(helped, pass, std::memory_order_relaxed);
 }
 
 // Does again one stalled chunk among those taken so far (the caller's help
-// while it waits for the end of its pass); true when it did one.
-bool HelpStalled(ForceWork& w, std::uint32_t pass) {
+// while it waits for the end of its pass); true when it did one. Otherwise
+// `wake` tells how long until a chunk in hand would count as stalled (max:
+// none is in hand).
+bool HelpStalled(ForceWork& w, std::uint32_t pass, std::int64_t& wake) {
   const std::int64_t now = NowNs();
   const ClaimWord claim = ClaimWord::Of(w.claim.load(std::memory_order_acquire));
-  for (int c = 0, taken = std::min(claim.next, claim.chunks); c < taken; ++c)
+  wake = std::numeric_limits<std::int64_t>::max();
+  for (int c = 0, taken = std::min(claim.next, claim.chunks); c < taken; ++c) {
     if (TakeAgainIfStalled(w, c, pass, now)) {
       DoChunk(w, c, 0, pass);
       return true;
     }
+    if (!ChunkDoneIn(w.chunk[c].done.load(std::memory_order_acquire), pass))
+      wake = std::min(wake, StalledAt(w, c) - now);
+  }
   return false;
 }
 
+// How long a thread that waits spins before it sleeps: about what a last
+// chunk or block takes.
+constexpr std::chrono::nanoseconds WaitSpin{10'000};
+// The least time a thread sleeps before it looks for a stall again.
+constexpr std::int64_t LeastSleepNs = 5'000;
+
 // Waits until the chunks before `need` are done, noting their winners;
 // `known` counts those this thread has already seen done. Meanwhile it does
-// again a needed chunk that stalls. (Its block keeps the pass open.)
+// again a needed chunk that stalls, sleeping in between. (Its block keeps the
+// pass open.)
 void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int need, int winners[]) {
-  std::int64_t since = 0;
-  for (unsigned round = 0; known < need; ++round) {
+  while (known < need) {
     const std::uint32_t progress = w.chunkProgress.Load();
     const std::uint32_t signal = w.chunk[known].done.load(std::memory_order_acquire);
     if (ChunkDoneIn(signal, pass)) {
       winners[known++] = ChunkWinner(signal);
-      since = 0;
       continue;
     }
-    Relax();
-    if (round % 16 != 0) continue;
     const std::int64_t now = NowNs();
-    if (since == 0) since = now;
     if (TakeAgainIfStalled(w, known, pass, now)) {
       DoChunk(w, known, worker, pass);
-    } else if (now - since > std::max(LongestSpinNs, 2 * w.stallNs[known])) {
-      w.chunkProgress.AwaitChange(progress, std::chrono::nanoseconds(0));
-      since = 0;
+      continue;
     }
+    const std::int64_t wake = std::max(StalledAt(w, known) - now, LeastSleepNs);
+    w.chunkProgress.AwaitChangeFor(progress, WaitSpin, std::chrono::nanoseconds(wake));
   }
 }
 
@@ -270,20 +271,14 @@ void PassJob(void* context, int worker, std::uint32_t pass) {
 }
 
 void AwaitTasks(ForceWork& w, int tasks, std::chrono::nanoseconds spin) {
-  std::int64_t since = 0;
-  for (unsigned round = 0;; ++round) {
+  for (;;) {
     const std::uint32_t done = w.tasksDone.Load();
     if (static_cast<int>(done) >= tasks) return;
-    Relax();
-    if (round % 16 != 0) continue;
-    const std::int64_t now = NowNs();
-    if (since == 0) since = now;
-    if (w.threads > 1 && HelpStalled(w, w.pass)) {
-      since = 0;
-    } else if (now - since > std::max({spin.count(), LongestSpinNs, 2 * w.longestStallNs})) {
-      w.tasksDone.AwaitChange(done, std::chrono::nanoseconds(0));
-      since = 0;
-    }
+    std::int64_t wake = std::numeric_limits<std::int64_t>::max();
+    if (w.threads > 1 && HelpStalled(w, w.pass, wake)) continue;
+    w.tasksDone.AwaitChangeFor(done, spin, wake == std::numeric_limits<std::int64_t>::max()
+                                               ? std::chrono::nanoseconds::max()
+                                               : std::chrono::nanoseconds(std::max(wake, LeastSleepNs)));
   }
 }
 

@@ -72,10 +72,10 @@ void Stepper::BeginPass(int threads) {
   passStartNs_ = NowNs();
   // Integer arithmetic only: a step's floating-point flags are the law's.
   if (lastFinishNs_ != 0) gapNs_ += (passStartNs_ - lastFinishNs_ - gapNs_) / 5;
-  // Workers spin through the usual pause between two passes (the caller's
-  // serial part of a step, a few microseconds) and sleep through a longer
-  // one.
-  pool_->SetIdleSpin(nanoseconds(std::clamp<std::int64_t>(3 * gapNs_, 10'000, 100'000)));
+  // Workers spin through the usual pause between two passes (the end of the
+  // last tasks and the caller's serial part of a step, some microseconds)
+  // and sleep through a longer one.
+  pool_->SetIdleSpin(nanoseconds(std::clamp<std::int64_t>(3 * gapNs_, 10'000, 50'000)));
   pool_->Start(w.threads, detail::PassJob, &w, w.pass);
 }
 
@@ -83,7 +83,7 @@ void Stepper::FinishPass() {
   detail::ForceWork& w = *work_;
   // Once the caller's own tasks are done, what is left is the other threads'
   // last tasks: it spins about as long as one takes, then sleeps.
-  detail::AwaitTasks(w, detail::TaskCount(w), nanoseconds(30'000));
+  detail::AwaitTasks(w, detail::TaskCount(w), nanoseconds(20'000));
   // The time until the caller has the pass back, its own wake-up included:
   // what more threads cost on a busy machine shows there.
   const std::int64_t back = NowNs();

@@ -5,40 +5,46 @@ namespace orb::detail {
 WorkerPool::~WorkerPool() { StopAll(); }
 
 void WorkerPool::StopAll() {
+  // Workers made later see this change too, and find no one called.
+  participants_.store(0, std::memory_order_seq_cst);
   stopping_.store(true, std::memory_order_seq_cst);
-  for (auto& slot : slots_) slot->ticket.Store(slot->ticket.Load() + 1);
-  for (auto& slot : slots_) slot->thread.join();
-  slots_.clear();
+  called_.Increment();
+  for (auto& thread : threads_) thread.join();
+  threads_.clear();
   stopping_.store(false, std::memory_order_seq_cst);
 }
 
 void WorkerPool::SetSize(int threads) {
   const int workers = threads > 1 ? threads - 1 : 0;
-  if (workers == static_cast<int>(slots_.size())) return;
+  if (workers == static_cast<int>(threads_.size())) return;
   StopAll();
-  for (int w = 1; w <= workers; ++w) {
-    slots_.push_back(std::make_unique<Slot>());
-    Slot& slot = *slots_.back();
-    slot.thread = std::thread([this, &slot, w] { Work(slot, w); });
-  }
+  for (int w = 1; w <= workers; ++w) threads_.emplace_back([this, w] { Work(w); });
 }
 
-void WorkerPool::Work(Slot& slot, int worker) {
-  // Tickets start at 0: a worker that starts only after its first call (or
-  // after the pool was told to stop) sees the change at once.
+void WorkerPool::Work(int worker) {
+  // The signal's value when the pool was made: any call or stop since is a
+  // change from it, even one made before the worker got to run.
   std::uint32_t seen = 0;
   for (;;) {
-    seen = slot.ticket.AwaitChange(seen, std::chrono::nanoseconds(idleSpinNs_.load(std::memory_order_relaxed)));
+    seen = called_.AwaitChange(seen, std::chrono::nanoseconds(idleSpinNs_.load(std::memory_order_relaxed)));
     if (stopping_.load(std::memory_order_seq_cst)) return;
-    job_.load(std::memory_order_acquire)(context_.load(std::memory_order_acquire), worker, seen);
+    // A later call may have been made meanwhile: the worker runs that one
+    // (or none, not called for it), and leaves the earlier one to the
+    // others, which a job allows.
+    if (worker < participants_.load(std::memory_order_acquire))
+      job_.load(std::memory_order_acquire)(context_.load(std::memory_order_acquire), worker,
+                                           tag_.load(std::memory_order_acquire));
   }
 }
 
 void WorkerPool::Start(int participants, Job job, void* context, std::uint32_t tag) {
   if (participants > Size()) participants = Size();
+  if (participants <= 1) return;
   job_.store(job, std::memory_order_release);
   context_.store(context, std::memory_order_release);
-  for (int w = 1; w < participants; ++w) slots_[w - 1]->ticket.Store(tag);
+  participants_.store(participants, std::memory_order_release);
+  tag_.store(tag, std::memory_order_release);
+  called_.Increment();
 }
 
 }  // namespace orb::detail

@@ -20,7 +20,9 @@ namespace orb::detail {
 // its work is done, and a worker that gets its core late finds it done and
 // goes back to waiting, instead of holding up the caller. Jobs are tagged; a
 // worker runs the job of the tag it finds, so a worker that slept through one
-// job runs the next one it is called for. Not for concurrent use: the caller
+// job runs the next one it is called for. All workers wait on one signal, so
+// that one system call wakes every sleeping worker at once; those not called
+// this time go back to waiting. Not for concurrent use: the caller
 // serialises calls.
 class WorkerPool {
  public:
@@ -37,27 +39,27 @@ class WorkerPool {
   void SetSize(int threads);
 
   // Number of threads a job can use, the calling thread included.
-  int Size() const { return static_cast<int>(slots_.size()) + 1; }
+  int Size() const { return static_cast<int>(threads_.size()) + 1; }
 
   // How long a worker spins for its next job before it sleeps.
   void SetIdleSpin(std::chrono::nanoseconds spin) { idleSpinNs_.store(spin.count(), std::memory_order_relaxed); }
 
   // Has the workers w = 1 .. participants - 1 call job(context, w, tag) and
-  // returns at once. tag differs from the tag of the job before (a pass
-  // number); job and context stay valid until the pool is resized or gone,
-  // since a late worker may still enter the job.
+  // returns at once. tag tells the job which call it is (a pass number);
+  // job and context stay valid until the pool is resized or gone, since a
+  // late worker may still enter the job.
   void Start(int participants, Job job, void* context, std::uint32_t tag);
 
  private:
-  struct alignas(64) Slot {
-    SpinSignal ticket;  // the tag of the job the worker is called for
-    std::thread thread;
-  };
-
-  void Work(Slot& slot, int worker);
+  void Work(int worker);
   void StopAll();
 
-  std::vector<std::unique_ptr<Slot>> slots_;
+  std::vector<std::thread> threads_;
+  // Counts calls and stops, and only ever counts up: a worker that slept
+  // through several changes still sees one. The call's tag goes beside it.
+  alignas(64) SpinSignal called_;
+  std::atomic<std::uint32_t> tag_{0};
+  std::atomic<int> participants_{0};
   std::atomic<Job> job_{nullptr};
   std::atomic<void*> context_{nullptr};
   std::atomic<bool> stopping_{false};
