@@ -162,24 +162,30 @@ void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int n
 // taons.
 void SumAndMoveBlock(ForceWork& w, int block, const int winners[], bool& nonFinite) {
   const ChunkInputs& in = w.in;
+  // Where each chunk's terms are: in its winner's lists.
+  const Extended(*first[MaxPairChunks])[3];
+  const Extended(*second[MaxPairChunks])[3];
+  for (int c = 0; c < w.blockNeeds[block]; ++c) {
+    first[c] = w.terms[winners[c]]->onFirst;
+    second[c] = w.terms[winners[c]]->onSecond;
+  }
+  const Extended* column[MaxTaons];
   for (int a = w.blockBegin[block]; a < w.blockBegin[block + 1]; ++a) {
     // The terms before a lie one in each row, most in other threads' caches:
-    // asking for them all first lets the processor fetch them side by side.
+    // finding them all first lets the processor fetch them side by side.
     for (int b = 0; b < a; ++b) {
       const int p = in.rowStart[b] + (a - b - 1);
-      __builtin_prefetch(w.terms[winners[w.chunkOfPair[p]]]->onFirst[p]);
+      const int c = w.chunkOfPair[p];
+      column[b] = in.law.alike[in.group[b]][in.group[a]] ? first[c][p] : second[c][p];
+      __builtin_prefetch(column[b]);
     }
     Extended sum[3] = {0, 0, 0};
     // Partners before a: a is the second taon of the pair (b, a), in row b.
-    for (int b = 0; b < a; ++b) {
-      const int p = in.rowStart[b] + (a - b - 1);
-      const ThreadTerms& terms = *w.terms[winners[w.chunkOfPair[p]]];
-      const Extended* t = in.law.alike[in.group[b]][in.group[a]] ? terms.onFirst[p] : terms.onSecond[p];
-      for (int c = 0; c < 3; ++c) sum[c] = sum[c] - t[c];
-    }
+    for (int b = 0; b < a; ++b)
+      for (int c = 0; c < 3; ++c) sum[c] = sum[c] - column[b][c];
     // Partners after a, in a's own row.
     for (int p = in.rowStart[a]; p < in.rowStart[a + 1]; ++p) {
-      const Extended* t = w.terms[winners[w.chunkOfPair[p]]]->onFirst[p];
+      const Extended* t = first[w.chunkOfPair[p]][p];
       for (int c = 0; c < 3; ++c) sum[c] = sum[c] + t[c];
     }
     for (int c = 0; c < 3; ++c) w.force[a][c] = sum[c];

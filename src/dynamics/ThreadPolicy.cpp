@@ -1,35 +1,39 @@
 #include "dynamics/ThreadPolicy.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 namespace orb::detail {
 
 namespace {
 
-// Counts worth telling apart: every count up to four, then steps of two, as
-// one more thread matters less the more there are.
-constexpr int Rungs[] = {1, 2, 3, 4, 6, 8, 10, 12, 14, 16};
+// Counts worth telling apart: each a third or so more than the one below,
+// so that a step up gains enough to show through the noise of a busy
+// machine.
+constexpr int Rungs[] = {1, 2, 3, 4, 6, 8, 11, 16};
 
-// A trial's measure of one count: the mean without its largest time, so that
-// one pass that lost its core to another program does not decide alone,
-// while frequent losses still count.
-std::int64_t TrialMean(const std::int64_t (&times)[ThreadPolicy::TrialPasses]) {
-  std::int64_t sum = 0, largest = times[0];
-  for (std::int64_t t : times) {
-    sum += t;
-    largest = std::max(largest, t);
-  }
-  return (sum - largest) / (ThreadPolicy::TrialPasses - 1);
+// A trial's measure of one count: the median of its passes, so that a few
+// passes that waited for a thread without a core (or lost the caller's core)
+// do not decide alone on a busy machine.
+std::int64_t TrialMedian(const std::int64_t (&times)[ThreadPolicy::TrialPasses]) {
+  std::int64_t sorted[ThreadPolicy::TrialPasses];
+  std::copy(std::begin(times), std::end(times), sorted);
+  std::sort(std::begin(sorted), std::end(sorted));
+  constexpr int n = ThreadPolicy::TrialPasses;
+  return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
 }
 
 // A count with more threads must be faster by this many percent to be taken;
-// one with fewer is taken unless slower by the second.
-constexpr std::int64_t GainForMorePercent = 4;
-constexpr std::int64_t SlackForFewerPercent = 2;
-// A settled count whose running mean moved this many percent away from its
-// trial's measure is tried against its neighbours again soon.
+// one with fewer is taken unless slower by the second (it saves processor
+// time, and the margins keep noise from moving the count to and fro).
+constexpr std::int64_t GainForMorePercent = 5;
+constexpr std::int64_t SlackForFewerPercent = 0;
+// A settled count whose running mean stayed this many percent away from its
+// trial's measure for this many passes is tried against its neighbours
+// again soon (a single slow pass is noise, a run of them a change).
 constexpr std::int64_t DriftPercent = 25;
+constexpr int DriftPasses = 16;
 // The running mean moves by this fraction of the difference at each pass.
 constexpr std::int64_t RecentDivisor = 5;
 
@@ -46,6 +50,9 @@ void ThreadPolicy::Reset(int cap, std::uint64_t key, int start) {
   for (int i = 0; i < rungs_; ++i)
     if (std::abs(ladder_[i] - start) < std::abs(ladder_[index_] - start)) index_ = i;
   recent_ = reference_ = 0;
+  driftPasses_ = 0;
+  bottomWait_ = FirstBottomWait;
+  bottomDue_ = 0;
   wait_[Up] = wait_[Down] = FirstWait;
   // The first guess is only a guess: try both ways at once.
   due_[Up] = due_[Down] = 2;
@@ -56,8 +63,7 @@ int ThreadPolicy::Choose(int cap, std::uint64_t key, int start) {
   cap = std::max(1, cap);
   if (cap != cap_ || key != key_) Reset(cap, key, start);
   if (!trying_) return ladder_[index_];
-  // Alternate: even passes on the settled count, odd on the candidate.
-  return trialPass_ % 2 == 0 ? ladder_[index_] : ladder_[candidate_];
+  return OnCandidate(trialPass_) ? ladder_[candidate_] : ladder_[index_];
 }
 
 int ThreadPolicy::Neighbour(Direction d) const {
@@ -75,16 +81,22 @@ void ThreadPolicy::StartTrial(Direction d, int candidate) {
 
 void ThreadPolicy::Record(int threads, std::int64_t ns) {
   if (trying_) {
-    const bool onCandidate = trialPass_ % 2 == 1;
+    const bool onCandidate = OnCandidate(trialPass_);
     if (threads != (onCandidate ? ladder_[candidate_] : ladder_[index_])) return;
-    (onCandidate ? candidateTimes_ : settledTimes_)[trialPass_ / 2] = ns;
-    if (++trialPass_ == 2 * TrialPasses) Decide();
+    // The first pass of a run pays for the switch (threads that slept
+    // through the other count's passes wake up): it is not counted.
+    const int inRun = trialPass_ % RunLength;
+    if (inRun != 0) (onCandidate ? candidateTimes_ : settledTimes_)[trialPass_ / (2 * RunLength) * (RunLength - 1) + inRun - 1] = ns;
+    if (++trialPass_ == TrialLength) Decide();
     return;
   }
   if (threads != ladder_[index_]) return;
   recent_ = recent_ == 0 ? ns : recent_ + (ns - recent_) / RecentDivisor;
   const bool slower = recent_ * 100 > reference_ * (100 + DriftPercent);
-  if (reference_ != 0 && (slower || recent_ * 100 < reference_ * (100 - DriftPercent))) {
+  const bool faster = recent_ * 100 < reference_ * (100 - DriftPercent);
+  driftPasses_ = reference_ != 0 && (slower || faster) ? driftPasses_ + 1 : 0;
+  if (driftPasses_ >= DriftPasses) {
+    driftPasses_ = 0;
     // The machine or the work changed under the settled count. Slower, it
     // may be another program on the cores, which can make every count above
     // one thread slower than one thread: that is tried first.
@@ -92,13 +104,14 @@ void ThreadPolicy::Record(int threads, std::int64_t ns) {
     due_[Up] = std::min(due_[Up], 2);
     due_[Down] = std::min(due_[Down], 2);
     reference_ = recent_;
-    if (slower && index_ > 1) {
-      StartTrial(Down, 0);
+    if (slower && index_ > 1 && bottomDue_ <= 0) {
+      StartTrial(Bottom, 0);
       return;
     }
   }
   --due_[Up];
   --due_[Down];
+  --bottomDue_;
   const bool upDue = due_[Up] <= 0 && Neighbour(Up) >= 0;
   const bool downDue = due_[Down] <= 0 && Neighbour(Down) >= 0;
   if (upDue && downDue) {
@@ -114,12 +127,31 @@ void ThreadPolicy::Record(int threads, std::int64_t ns) {
 
 void ThreadPolicy::Decide() {
   trying_ = false;
+  if (trialDirection_ == Bottom) {
+    // Against one thread, taken when not slower; tried again only after
+    // twice as long if not, since a pass on one thread is the dearest trial.
+    const std::int64_t settled = TrialMedian(settledTimes_);
+    const std::int64_t one = TrialMedian(candidateTimes_);
+    if (one * 100 <= settled * (100 + SlackForFewerPercent)) {
+      index_ = 0;
+      ++changes_;
+      bottomWait_ = FirstBottomWait;
+      due_[Up] = 2;
+      recent_ = reference_ = one;
+    } else {
+      bottomWait_ = std::min(2 * bottomWait_, LongestBottomWait);
+      recent_ = reference_ = settled;
+    }
+    bottomDue_ = bottomWait_;
+    driftPasses_ = 0;
+    return;
+  }
   const Direction d = trialDirection_;
   const Direction other = d == Up ? Down : Up;
-  const std::int64_t settled = TrialMean(settledTimes_);
-  const std::int64_t candidate = TrialMean(candidateTimes_);
+  const std::int64_t settled = TrialMedian(settledTimes_);
+  const std::int64_t candidate = TrialMedian(candidateTimes_);
   const bool taken = d == Up ? candidate * 100 < settled * (100 - GainForMorePercent)
-                             : candidate * 100 < settled * (100 + SlackForFewerPercent);
+                             : candidate * 100 <= settled * (100 + SlackForFewerPercent);
   if (taken) {
     index_ = candidate_;
     ++changes_;
@@ -128,10 +160,12 @@ void ThreadPolicy::Decide() {
     due_[d] = 2;
     due_[other] = std::max(due_[other], wait_[other]);
     recent_ = reference_ = candidate;
+    driftPasses_ = 0;
   } else {
     wait_[d] = std::min(2 * wait_[d], LongestWait);
     due_[d] = wait_[d];
     recent_ = reference_ = settled;
+    driftPasses_ = 0;
   }
 }
 

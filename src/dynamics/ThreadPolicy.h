@@ -6,13 +6,13 @@ namespace orb::detail {
 
 // Chooses how many threads each pass of the automatic setting runs on, from
 // the wall times of the passes it is told of. It climbs a ladder of counts:
-// now and then it tries the next count up or down, alternating passes
-// between that count and the current one (so that a scene getting cheaper or
-// dearer as it runs favours neither), and keeps the faster. A count that lost
+// now and then it tries the next count up or down, alternating short runs of
+// passes between that count and the current one (so that a scene getting
+// cheaper or dearer as it runs favours neither), and keeps the faster. A count that lost
 // is tried again after twice as long as the last time, up to a limit, so the
 // search costs little once settled but still notices when the machine gets
-// quieter; a pass time that drifts far from what the last trial measured
-// (another program took or left cores) starts the search again soon, and
+// quieter; pass times that stay far from what the last trial measured
+// (another program took or left cores) start the search again soon, and
 // when passes got slower, first against one thread. Equally fast, it prefers
 // fewer threads. Pure integer arithmetic on what it
 // is told (it raises no floating-point flag in a step): the engine measures.
@@ -36,16 +36,25 @@ class ThreadPolicy {
   // Mean wall time of the recent passes on the settled count, 0 before any.
   std::int64_t RecentPassNs() const { return recent_; }
 
-  // Passes of a trial on each of the two counts compared.
+  // Passes of a trial counted on each of the two counts compared; the trial
+  // alternates runs of RunLength passes, the first of each run not counted.
   static constexpr int TrialPasses = 6;
+  static constexpr int RunLength = 3;
+  static constexpr int TrialLength = 2 * TrialPasses / (RunLength - 1) * RunLength;
   // Passes before a direction is tried again: at first, and at most.
   static constexpr int FirstWait = 8;
   static constexpr int LongestWait = 1024;
+  // The same for a trial against one thread, made when passes got slower.
+  static constexpr int FirstBottomWait = 64;
+  static constexpr int LongestBottomWait = 4096;
+  static_assert(TrialPasses % (RunLength - 1) == 0);
 
  private:
-  enum Direction { Up, Down };
+  enum Direction { Up, Down, Bottom };  // Bottom: straight to one thread
 
   void Reset(int cap, std::uint64_t key, int start);
+  // Whether pass i of a trial runs on the candidate.
+  static bool OnCandidate(int i) { return i / RunLength % 2 == 1; }
   void StartTrial(Direction d, int candidate);
   void Decide();
   int Neighbour(Direction d) const;
@@ -58,6 +67,9 @@ class ThreadPolicy {
   long long changes_ = 0;
   std::int64_t recent_ = 0;     // running mean on the settled count
   std::int64_t reference_ = 0;  // what the last trial measured for it
+  int driftPasses_ = 0;         // passes in a row the running mean was far from it
+  int bottomWait_ = FirstBottomWait;
+  int bottomDue_ = 0;
   int wait_[2] = {FirstWait, FirstWait};
   int due_[2] = {FirstWait, FirstWait};
   Direction lastTried_ = Down;
