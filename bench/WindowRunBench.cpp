@@ -52,11 +52,12 @@ const char* FormulaButton(Formula f) {
 
 // One item: one step of a run on the real main window (offscreen), with its
 // drawing, its listing while "Show Listing" is ticked and its message
-// processing, under the default thread setting as StepScene/<formula> runs.
+// processing, under the default (automatic) thread setting as
+// StepScene/<formula>/auto runs.
 //
 // The benchmark makes one long run, as a user does: Go and Stop, with the
 // repaint of the controls they switch, lie outside the measured steps. The
-// scene starts again every StepsPerRun steps, as StepScene/<formula> starts
+// scene starts again every StepsPerRun steps, as the StepScene benchmarks start
 // it, by putting the state back as it was read (outside the timing); the
 // first stretch only warms up.
 void WindowRun(benchmark::State& state, Formula formula) {
