@@ -86,7 +86,8 @@ void ThreadPolicy::Record(int threads, std::int64_t ns) {
     // The first pass of a run pays for the switch (threads that slept
     // through the other count's passes wake up): it is not counted.
     const int inRun = trialPass_ % RunLength;
-    if (inRun != 0) (onCandidate ? candidateTimes_ : settledTimes_)[trialPass_ / (2 * RunLength) * (RunLength - 1) + inRun - 1] = ns;
+    std::int64_t* const times = onCandidate ? candidateTimes_ : settledTimes_;
+    if (inRun != 0) times[trialPass_ / (2 * RunLength) * (RunLength - 1) + inRun - 1] = ns;
     if (++trialPass_ == TrialLength) Decide();
     return;
   }
