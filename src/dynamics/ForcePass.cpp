@@ -253,6 +253,12 @@ bool PassFailed(const ForceWork& w) {
   return false;
 }
 
+long long PassCalls(const ForceWork& w) {
+  long long calls = 0;
+  for (int t = 0; t < w.threads; ++t) calls += w.tally[t].calls;
+  return calls;
+}
+
 void Publish(const ForceWork& w, Global& g) {
   TaonArray<Extended> Global::* const current[6] = {&Global::X, &Global::Y, &Global::Z,
                                                     &Global::U, &Global::V, &Global::W};

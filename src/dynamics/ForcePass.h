@@ -81,6 +81,7 @@ struct ThreadTerms {
 struct alignas(64) WorkerTally {
   int flags = 0;           // fault flags it raised (worker 0: kept in its own environment)
   bool nonFinite = false;  // a taon it moved came out with a non-finite value
+  long long calls = 0;     // calls of the maths library in the chunks it won
 };
 
 // Everything one pass works on; one instance per engine, reused by every
@@ -242,6 +243,11 @@ void Move(ForceWork& w, int a, bool& nonFinite);
 // than the caller raised a fault flag, or so did the forming of the law's
 // constants ahead of the step.
 bool PassFailed(const ForceWork& w);
+
+// The calls of the maths library a finished pass made (in the chunks that
+// count): a measure of its work, which changes as a scene spreads out under
+// "PES".
+long long PassCalls(const ForceWork& w);
 
 // Publishes the pass's next-step values into the current, next-step and plot
 // arrays of every present taon.

@@ -36,7 +36,7 @@ Extended ForceOn(const Global& g, const LawSettings& s, int k, int axis) {
     const Extended d[3] = {g.X[k] - g.X[j], g.Y[k] - g.Y[j], g.Z[k] - g.Z[j]};
     detail::PairValues pv(detail::Distance(d[0], d[1], d[2]));
     const Extended unit = d[axis] / pv.r;
-    if (c.withT1) pv.T1 = detail::CoreTerm(c, pv.r);
+    if (c.withT1) pv.T1 = detail::CoreTerm(c, pv);
     const detail::GroupConstants& p = c.group[GroupOf(j, n)];
     Extended term = 0;
     switch (c.formula) {

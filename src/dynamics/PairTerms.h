@@ -54,7 +54,8 @@ inline bool CoreOuterVanishes(Extended q) {
 inline Extended Distance(Extended dx, Extended dy, Extended dz) { return sqrtl(dx * dx + dy * dy + dz * dz); }
 
 // What one pair shares between its two directions and three components
-// beyond d / r, formed the first time a term asks.
+// beyond d / r, formed the first time a term asks. It also counts the calls
+// of the maths library made for the pair, a measure of its work.
 class PairValues {
  public:
   explicit PairValues(Extended distance) : r(distance) {}
@@ -63,6 +64,7 @@ class PairValues {
     if (!haveLnR_) {
       lnR_ = Ln(r);
       haveLnR_ = true;
+      ++calls;
     }
     return lnR_;
   }
@@ -72,6 +74,7 @@ class PairValues {
     if (!haveRMinus2_) {
       rMinus2_ = Exp(-2 * LnR());
       haveRMinus2_ = true;
+      ++calls;
     }
     return rMinus2_;
   }
@@ -81,6 +84,7 @@ class PairValues {
 
   const Extended r;
   Extended T1 = 0;
+  int calls = 0;
 
  private:
   Extended lnR_ = 0, rMinus2_ = 0;
@@ -88,19 +92,21 @@ class PairValues {
 };
 
 // T1 = ScopeSign d/dr[s^(-s^19)] - 1.25e-12 d/dr[q^(75/q)], s = 4.725 r, q = 0.09 r.
-inline Extended CoreTerm(const LawConstants& c, Extended r) {
-  const Extended s = 4.725L * r;
-  const Extended q = 0.09L * r;
+inline Extended CoreTerm(const LawConstants& c, PairValues& pv) {
+  const Extended s = 4.725L * pv.r;
+  const Extended q = 0.09L * pv.r;
   Extended inner = 0;
   if (!CoreInnerVanishes(s)) {
     const Extended lns = Ln(s);
     const Extended s19 = Exp(19 * lns);
     inner = Exp(-s19 * lns) * ((19 * lns + 1) * (c.coreScale * Exp(18 * lns)));
+    pv.calls += 4;
   }
   Extended outer = 0;
   if (!CoreOuterVanishes(q)) {
     const Extended lnq = Ln(q);
     outer = Exp(Exp(-1 * lnq) * 75 * lnq) * ((1 - lnq) * (Exp(-2 * lnq) * c.K));
+    pv.calls += 4;
   }
   return inner - outer;
 }
@@ -115,6 +121,7 @@ inline bool ShellParts(const ShellConstants& sc, PairValues& pv, bool rModerate,
   const Extended G = Exp(-1 * Ln(sc.tenthKappa * pv.r)) * rest;
   slope = (1 - lnu) * (rest * (pv.RMinus2() * sc.slopeScale)) - lnu * (Exp(18 * lnu) * sc.kappa200);
   power = Exp(G * lnu);
+  pv.calls += 6;
   return true;
 }
 
@@ -144,8 +151,10 @@ inline Extended ShellBracket(const LawConstants& c, const GroupConstants& p, Pai
 template <Formula F>
 inline Extended GroupFactor(const LawConstants& c, const GroupConstants& p, PairValues& pv) {
   if constexpr (F == Formula::E) {
+    ++pv.calls;
     return Exp(p.minusB / pv.r);
   } else if constexpr (F == Formula::PE) {
+    ++pv.calls;
     return Exp(p.B / pv.r * pv.LnR());
   } else {
     return ShellBracket(c, p, pv);

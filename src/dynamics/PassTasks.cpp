@@ -50,9 +50,9 @@ void Report(ForceWork& w, int worker) {
 }
 
 // The pairs of one chunk into a thread's term lists, row segment by row
-// segment.
+// segment; returns the calls of the maths library it made.
 template <Formula F>
-void VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
+long long VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
   PairBatch batch;
   const int end = in.chunkBegin[chunk + 1];
   for (int a = in.chunkRow[chunk], p = in.chunkBegin[chunk]; p < end; ++a) {
@@ -68,6 +68,7 @@ void VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
       });
     p += count;
   }
+  return batch.calls;
 }
 
 // Visits a chunk (taken, or taken again after it stalled) and makes it the
@@ -78,30 +79,32 @@ void VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
 void DoChunk(ForceWork& w, int chunk, int worker, std::uint32_t pass) {
   const ChunkInputs* in = InputsFor(w, worker, pass);
   if (in == nullptr) return;
+  long long calls = 0;
   switch (in->s.formula) {
-    case Formula::E: VisitChunk<Formula::E>(*in, *w.terms[worker], chunk); break;
-    case Formula::PE: VisitChunk<Formula::PE>(*in, *w.terms[worker], chunk); break;
-    case Formula::PES: VisitChunk<Formula::PES>(*in, *w.terms[worker], chunk); break;
+    case Formula::E: calls = VisitChunk<Formula::E>(*in, *w.terms[worker], chunk); break;
+    case Formula::PE: calls = VisitChunk<Formula::PE>(*in, *w.terms[worker], chunk); break;
+    case Formula::PES: calls = VisitChunk<Formula::PES>(*in, *w.terms[worker], chunk); break;
   }
   // Only over "laid out in this pass": a thread of a pass long over, whose
   // chunk was laid out again since, changes nothing.
   std::uint32_t expected = ChunkLaidOut(pass);
   if (w.chunk[chunk].done.compare_exchange_strong(expected, ChunkDoneBy(pass, worker), std::memory_order_acq_rel)) {
     w.chunkProgress.Increment();
+    w.tally[worker].calls += calls;
     Report(w, worker);
     TaskDone(w);
   }
 }
 
-// Chunk c of this pass is taken, not done, and was taken so long ago that
-// its thread has most likely lost its core; this thread takes it again
-// unless another already did. Taken chunks whose time is not yet written
-// count as taken when the pass began.
-// When chunk c, taken and not done, counts as stalled.
+// When chunk c, taken and not done, counts as stalled: so long after it was
+// taken that its thread has most likely lost its core. A taken chunk whose
+// time is not yet written counts as taken when the pass began.
 std::int64_t StalledAt(const ForceWork& w, int c) {
   return std::max(w.chunk[c].takenNs.load(std::memory_order_relaxed), w.startedNs) + w.stallNs[c];
 }
 
+// Chunk c of this pass is taken, not done and stalled: this thread takes it
+// again, unless another already did (once per pass and chunk).
 bool TakeAgainIfStalled(ForceWork& w, int c, std::uint32_t pass, std::int64_t now) {
   ForceWork::ChunkState& state = w.chunk[c];
   if (ChunkDoneIn(state.done.load(std::memory_order_acquire), pass)) return false;
@@ -129,8 +132,8 @@ bool HelpStalled(ForceWork& w, std::uint32_t pass, std::int64_t& wake) {
   return false;
 }
 
-// How long a thread that waits spins before it sleeps: about what a last
-// chunk or block takes.
+// How long a thread waiting for a chunk spins before it sleeps: about what a
+// last chunk takes.
 constexpr std::chrono::nanoseconds WaitSpin{10'000};
 // The least time a thread sleeps before it looks for a stall again.
 constexpr std::int64_t LeastSleepNs = 5'000;
@@ -198,7 +201,7 @@ void SumAndMoveBlock(ForceWork& w, int block, const int winners[], bool& nonFini
 // row a < b, rows in ascending order, and then the terms of its own row. So
 // every sum is formed as it goes, and a taon moves once its row is done.
 template <Formula F>
-void RunAlone(ForceWork& w, bool& nonFinite) {
+long long RunAlone(ForceWork& w, bool& nonFinite) {
   const ChunkInputs& in = w.in;
   PairBatch batch;
   for (int a = 0; a < in.m; ++a)
@@ -215,6 +218,7 @@ void RunAlone(ForceWork& w, bool& nonFinite) {
     }
     Move(w, a, nonFinite);
   }
+  return batch.calls;
 }
 
 // Takes and does tasks until none is left. A chunk in hand may be done by
@@ -264,12 +268,14 @@ void PassJob(void* context, int worker, std::uint32_t pass) {
   // the passes out itself).
   if (worker == 0 && w.threads == 1) {
     bool nonFinite = false;
+    long long calls = 0;
     switch (w.in.s.formula) {
-      case Formula::E: RunAlone<Formula::E>(w, nonFinite); break;
-      case Formula::PE: RunAlone<Formula::PE>(w, nonFinite); break;
-      case Formula::PES: RunAlone<Formula::PES>(w, nonFinite); break;
+      case Formula::E: calls = RunAlone<Formula::E>(w, nonFinite); break;
+      case Formula::PE: calls = RunAlone<Formula::PE>(w, nonFinite); break;
+      case Formula::PES: calls = RunAlone<Formula::PES>(w, nonFinite); break;
     }
     w.tally[0].nonFinite = nonFinite;
+    w.tally[0].calls = calls;
     TaskDone(w);
     return;
   }

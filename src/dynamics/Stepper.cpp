@@ -84,12 +84,15 @@ void Stepper::FinishPass() {
   // Once the caller's own tasks are done, what is left is the other threads'
   // last tasks: it spins about as long as one takes, then sleeps.
   detail::AwaitTasks(w, detail::TaskCount(w), nanoseconds(20'000));
-  // The time until the caller has the pass back, its own wake-up included:
-  // what more threads cost on a busy machine shows there.
+  // The time until the caller has the pass back, its own wake-up included
+  // (what more threads cost on a busy machine shows there), per call of the
+  // maths library, so that a scene getting cheaper as it spreads out does
+  // not look like a machine getting quieter.
   const std::int64_t back = NowNs();
-  const std::int64_t took = back - passStartNs_;
-  passNs_ += (took - passNs_) / 5;
-  if (chosenByPolicy_ && !poolJustMade_) policy_->Record(lastThreadCount_, took);
+  recentPassNs_ = recentPassNs_ == 0 ? back - passStartNs_ : recentPassNs_ + (back - passStartNs_ - recentPassNs_) / 8;
+  const long long calls = std::max(1LL, detail::PassCalls(w));
+  if (chosenByPolicy_ && !poolJustMade_)
+    policy_->Record(lastThreadCount_, (back - passStartNs_) * 1024 / calls);
   lastFinishNs_ = back;
 }
 
@@ -187,7 +190,7 @@ StepperFigures Stepper::Figures() const {
   f.steps = steps_;
   f.passesTakenUp = passesTakenUp_;
   f.threadChanges = policy_->Changes();
-  f.recentStepSeconds = static_cast<double>(policy_->RecentPassNs()) * 1e-9;
+  f.recentStepSeconds = static_cast<double>(recentPassNs_) * 1e-9;
   return f;
 }
 

@@ -26,7 +26,7 @@ struct StepperFigures {
   std::int64_t steps = 0;         // steps computed, those that faulted included
   std::int64_t passesTakenUp = 0; // steps that took up a pass started ahead
   std::int64_t threadChanges = 0; // times the automatic setting settled on another count
-  double recentStepSeconds = 0;   // recent wall time of a step's pass under the automatic setting
+  double recentStepSeconds = 0;   // recent wall time of a step's pass (a running mean)
 };
 
 // The step engine: everything a step needs besides the scene. It owns the
@@ -119,9 +119,10 @@ class Stepper {
   bool chosenByPolicy_ = false;  // the running pass's count came from the policy
   bool poolJustMade_ = false;    // the running pass is the first on new threads
   std::int64_t passStartNs_ = 0, lastFinishNs_ = 0;
-  // Running means of a pass's wall time and of the time between two passes,
-  // which set how long waiting threads spin.
-  std::int64_t passNs_ = 0, gapNs_ = 0;
+  // Running mean of the time between two passes, which sets how long idle
+  // workers spin.
+  std::int64_t gapNs_ = 0;
+  std::int64_t recentPassNs_ = 0;  // running mean of a pass's wall time
   std::int64_t steps_ = 0, passesTakenUp_ = 0;
 };
 

@@ -23,8 +23,8 @@ class ThreadPolicy {
   // nearest to start.
   int Choose(int cap, std::uint64_t key, int start);
 
-  // Tells the wall time of a pass run on `threads` threads, the count the
-  // last Choose gave.
+  // Tells the time of a pass run on `threads` threads, the count the last
+  // Choose gave (its wall time, or that per unit of its work).
   void Record(int threads, std::int64_t ns);
 
   // The count the policy has settled on (trials aside).
@@ -32,9 +32,6 @@ class ThreadPolicy {
 
   // How often the settled count changed since the policy was made.
   long long Changes() const { return changes_; }
-
-  // Mean wall time of the recent passes on the settled count, 0 before any.
-  std::int64_t RecentPassNs() const { return recent_; }
 
   // Passes of a trial counted on each of the two counts compared; the trial
   // alternates runs of RunLength passes, the first of each run not counted.
