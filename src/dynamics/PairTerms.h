@@ -125,6 +125,7 @@ inline bool ShellParts(const ShellConstants& sc, PairValues& pv, bool rModerate,
   return true;
 }
 
+// Shell(P) = Power(u, G(P)) M(P), or an exact zero far from its shell.
 inline Extended Shell(const ShellConstants& sc, PairValues& pv, bool rModerate) {
   Extended power, slope;
   return ShellParts(sc, pv, rModerate, power, slope) ? power * slope : 0;

@@ -24,6 +24,16 @@ std::int64_t TrialMedian(const std::int64_t (&times)[ThreadPolicy::TrialPasses])
   return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
 }
 
+// How far apart a trial's passes on one count lie, in percent of their
+// median: the spread of the middle ones (second smallest to second largest).
+std::int64_t TrialSpreadPercent(const std::int64_t (&times)[ThreadPolicy::TrialPasses]) {
+  std::int64_t sorted[ThreadPolicy::TrialPasses];
+  std::copy(std::begin(times), std::end(times), sorted);
+  std::sort(std::begin(sorted), std::end(sorted));
+  const std::int64_t median = TrialMedian(times);
+  return median <= 0 ? 0 : (sorted[ThreadPolicy::TrialPasses - 2] - sorted[1]) * 100 / median;
+}
+
 // A count with more threads must be faster by this many percent to be taken;
 // one with fewer is taken unless slower by the second (it saves processor
 // time, and the margins keep noise from moving the count to and fro).
@@ -98,16 +108,20 @@ void ThreadPolicy::Record(int threads, std::int64_t ns) {
   driftPasses_ = reference_ != 0 && (slower || faster) ? driftPasses_ + 1 : 0;
   if (driftPasses_ >= DriftPasses) {
     driftPasses_ = 0;
-    // The machine or the work changed under the settled count. Slower, it
-    // may be another program on the cores, which can make every count above
-    // one thread slower than one thread: that is tried first.
-    wait_[Up] = wait_[Down] = FirstWait;
-    due_[Up] = std::min(due_[Up], 2);
-    due_[Down] = std::min(due_[Down], 2);
+    // The machine changed under the settled count. Faster, cores were left
+    // free: more threads are tried soon. Slower, it may be another program
+    // on the cores, which can make every count above one thread slower than
+    // one thread: that is tried, when due. The waits themselves are kept, so
+    // that a machine whose passes swing widely does not keep the policy
+    // trying.
     reference_ = recent_;
-    if (slower && index_ > 1 && bottomDue_ <= 0) {
-      StartTrial(Bottom, 0);
-      return;
+    if (faster) due_[Up] = std::min(due_[Up], 2);
+    if (slower) {
+      due_[Down] = std::min(due_[Down], 2);
+      if (index_ > 1 && bottomDue_ <= 0) {
+        StartTrial(Bottom, 0);
+        return;
+      }
     }
   }
   --due_[Up];
@@ -151,7 +165,13 @@ void ThreadPolicy::Decide() {
   const Direction other = d == Up ? Down : Up;
   const std::int64_t settled = TrialMedian(settledTimes_);
   const std::int64_t candidate = TrialMedian(candidateTimes_);
-  const bool taken = d == Up ? candidate * 100 < settled * (100 - GainForMorePercent)
+  // More threads must be faster beyond the noise of the passes too, half the
+  // spread of either count's passes: on a busy machine, counts alike in
+  // speed would otherwise take turns, and each turn costs trials.
+  const std::int64_t margin =
+      std::min<std::int64_t>(30, std::max({GainForMorePercent, TrialSpreadPercent(settledTimes_) / 2,
+                                           TrialSpreadPercent(candidateTimes_) / 2}));
+  const bool taken = d == Up ? candidate * 100 < settled * (100 - margin)
                              : candidate * 100 <= settled * (100 + SlackForFewerPercent);
   if (taken) {
     index_ = candidate_;

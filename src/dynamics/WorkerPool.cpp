@@ -9,6 +9,7 @@ void WorkerPool::StopAll() {
   participants_.store(0, std::memory_order_seq_cst);
   stopping_.store(true, std::memory_order_seq_cst);
   called_.Increment();
+  widened_.Increment();
   for (auto& thread : threads_) thread.join();
   threads_.clear();
   stopping_.store(false, std::memory_order_seq_cst);
@@ -22,12 +23,21 @@ void WorkerPool::SetSize(int threads) {
 }
 
 void WorkerPool::Work(int worker) {
-  // The signal's value when the pool was made: any call or stop since is a
-  // change from it, even one made before the worker got to run.
-  std::uint32_t seen = 0;
+  // The signals' values when the pool was made: any call or stop since is a
+  // change from them, even one made before the worker got to run.
+  std::uint32_t seenCall = 0, seenWidening = 0;
   for (;;) {
-    seen = called_.AwaitChange(seen, std::chrono::nanoseconds(idleSpinNs_.load(std::memory_order_relaxed)));
     if (stopping_.load(std::memory_order_seq_cst)) return;
+    if (worker >= participants_.load(std::memory_order_seq_cst)) {
+      // Not in the calls made now: sleep at once until a call wants more
+      // workers. (A call made meanwhile is seen below as a change of the
+      // call count, and run if this worker is in it.)
+      seenWidening = widened_.AwaitChange(seenWidening, std::chrono::nanoseconds(0));
+      continue;
+    }
+    const std::uint32_t call = called_.AwaitChange(seenCall, std::chrono::nanoseconds(idleSpinNs_.load(std::memory_order_relaxed)));
+    if (stopping_.load(std::memory_order_seq_cst)) return;
+    seenCall = call;
     // A later call may have been made meanwhile: the worker runs that one
     // (or none, not called for it), and leaves the earlier one to the
     // others, which a job allows.
@@ -42,9 +52,10 @@ void WorkerPool::Start(int participants, Job job, void* context, std::uint32_t t
   if (participants <= 1) return;
   job_.store(job, std::memory_order_release);
   context_.store(context, std::memory_order_release);
-  participants_.store(participants, std::memory_order_release);
+  const int before = participants_.exchange(participants, std::memory_order_seq_cst);
   tag_.store(tag, std::memory_order_release);
   called_.Increment();
+  if (participants > before) widened_.Increment();
 }
 
 }  // namespace orb::detail

@@ -20,9 +20,11 @@ namespace orb::detail {
 // its work is done, and a worker that gets its core late finds it done and
 // goes back to waiting, instead of holding up the caller. Jobs are tagged; a
 // worker runs the job of the tag it finds, so a worker that slept through one
-// job runs the next one it is called for. All workers wait on one signal, so
-// that one system call wakes every sleeping worker at once; those not called
-// this time go back to waiting. Not for concurrent use: the caller
+// job runs the next one it is called for. The workers called (always the
+// first ones) wait on one signal, so that one system call wakes every
+// sleeping one at once; the others sleep on a second signal, raised only when
+// a call asks for more workers than the last, so that they neither spin nor
+// wake for calls they are not in. Not for concurrent use: the caller
 // serialises calls.
 class WorkerPool {
  public:
@@ -55,9 +57,11 @@ class WorkerPool {
   void StopAll();
 
   std::vector<std::thread> threads_;
-  // Counts calls and stops, and only ever counts up: a worker that slept
-  // through several changes still sees one. The call's tag goes beside it.
+  // Count calls (and stops) and calls for more workers, and only ever count
+  // up: a worker that slept through several changes still sees one. The
+  // call's tag goes beside them.
   alignas(64) SpinSignal called_;
+  alignas(64) SpinSignal widened_;
   std::atomic<std::uint32_t> tag_{0};
   std::atomic<int> participants_{0};
   std::atomic<Job> job_{nullptr};
