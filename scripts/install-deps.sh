@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
   locales
+  pybind11-dev python3-dev python3-numpy python3-distributed python3-pytest python3-matplotlib
 )
 
 sudo=""
