@@ -185,10 +185,14 @@ def local_cluster(workers):
 
     from dask.distributed import LocalCluster
 
+    # What goes wrong in a point comes back through its future; the cluster's
+    # own logs would only add the noise of its shutdown. The scheduler's HTTP
+    # server (health and metrics) takes a free port, not the dashboard's 8787.
     return LocalCluster(
         n_workers=workers,
         threads_per_worker=1,
         processes=True,
         dashboard_address=None,
-        silence_logs=logging.ERROR,
+        scheduler_kwargs={"dashboard": False, "dashboard_address": "127.0.0.1:0"},
+        silence_logs=logging.CRITICAL,
     )

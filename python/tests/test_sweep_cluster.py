@@ -84,7 +84,7 @@ def start_cluster(processes, folder):
     processes.start(
         "scheduler",
         "-m", "distributed.cli.dask_scheduler",
-        "--host", "127.0.0.1", "--port", "0", "--no-dashboard",
+        "--host", "127.0.0.1", "--port", "0", "--no-dashboard", "--dashboard-address", "127.0.0.1:0",
         "--scheduler-file", str(scheduler_file),
     )  # fmt: skip
     wait_for(lambda: scheduler_file.exists() and scheduler_file.stat().st_size > 0, "the scheduler file")
