@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,7 @@ struct BoundScene {
   SceneCore core;
   bool stepping = false;
 
+  // The state, unless another thread is stepping it.
   Global& State() {
     if (stepping) throw std::runtime_error("the scene is being stepped on another thread");
     return core.State();

@@ -30,6 +30,7 @@ class SceneCore {
   SceneCore(const SceneCore& other);
   SceneCore& operator=(const SceneCore&) = delete;
 
+  // The scene's state, to read and change between steps.
   Global& State() { return g_; }
   const Global& State() const { return g_; }
 

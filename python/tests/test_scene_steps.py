@@ -1,7 +1,11 @@
 """Scene.step against tgrv run: the same scene and settings give the same
 bytes, and a fault leaves the same last good state."""
 
+import signal
+import subprocess
+import sys
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -156,3 +160,28 @@ def test_sample_scenes_are_the_programs(tgrv, tmp_path):
     sixty = orbilume.Scene.sixty()
     assert sixty.present.all() and sixty.dt == orbilume.parse_number("0.001")
     assert (sixty.params == np.array([[orbilume.parse_number(t) for t in ("1", "2.718", "5", "10", "20")]] * 3)).all()
+
+
+def test_ctrl_c_ends_a_long_call_between_two_steps():
+    script = """
+import orbilume
+scene = orbilume.Scene.sixty()
+print("stepping", flush=True)
+try:
+    scene.step(10**9, threads=1)
+except KeyboardInterrupt:
+    replay = orbilume.Scene.sixty()
+    replay.step(scene.step_count, threads=1)
+    print(scene.step_count, replay == scene)
+"""
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "stepping\n"
+        time.sleep(0.3)
+        child.send_signal(signal.SIGINT)
+        out, _ = child.communicate(timeout=30)
+    finally:
+        child.kill()
+        child.wait()
+    count, same = out.split()
+    assert int(count) > 0 and same == "True"

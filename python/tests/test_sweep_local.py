@@ -1,6 +1,7 @@
 """A sweep on a local Dask cluster, through the command line."""
 
 import csv
+import io
 import os
 import subprocess
 import sys
@@ -8,6 +9,7 @@ import sys
 import numpy as np
 
 import orbilume
+from orbilume.progress import ProgressBar
 
 SWEEP = """
 base = "base.tgrv"
@@ -127,3 +129,21 @@ def test_a_folder_of_another_sweep_is_refused(tmp_path):
     assert bad.returncode == 1 and "missing.toml" in bad.stderr
     usage = run_sweep(sweep_path, out, "--workers", "2", "--scheduler", "tcp://127.0.0.1:1")
     assert usage.returncode == 2 and "--workers" in usage.stderr
+
+
+class Terminal(io.StringIO):
+    def isatty(self):
+        return True
+
+
+def test_progress_bar_only_on_a_terminal():
+    terminal, pipe = Terminal(), io.StringIO()
+    for stream in (terminal, pipe):
+        bar = ProgressBar(4, stream, done=1)
+        for _ in range(3):
+            bar.advance()
+        bar.finish()
+    assert pipe.getvalue() == ""
+    lines = terminal.getvalue()
+    assert lines.endswith("\n") and lines.count("\n") == 1
+    assert "\rpoints 4/4 [" + "#" * ProgressBar.WIDTH + "]" in lines
