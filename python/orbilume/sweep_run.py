@@ -157,18 +157,22 @@ def run_sweep(sweep, out_dir, client, progress_stream=None):
         )
         futures[future] = point
     try:
-        for future in as_completed(list(futures)):
-            point = futures.pop(future)
+        # Whatever has finished is fetched in one go: one round trip for many
+        # small points.
+        for batch in as_completed(list(futures)).batches():
             try:
-                record, outcome = future.result()
+                results = client.gather(batch)
             except Exception as error:
-                raise SweepError(f"point {point.number} failed on the cluster: {error!r}") from error
-            # The result leaves the worker's memory at once: a worker that
-            # dies later has nothing of this point to lose.
-            future.release()
-            write_file_atomically(os.path.join(out_dir, point.file), record)
-            table.add(point, outcome)
-            progress.advance()
+                failed = next((futures[f] for f in batch if f.status == "error"), futures[batch[0]])
+                raise SweepError(f"point {failed.number} failed on the cluster: {error!r}") from error
+            for future, (record, outcome) in zip(batch, results):
+                point = futures.pop(future)
+                # The result leaves the worker's memory at once: a worker that
+                # dies later has nothing of this point to lose.
+                future.release()
+                write_file_atomically(os.path.join(out_dir, point.file), record)
+                table.add(point, outcome)
+                progress.advance()
     finally:
         for future in futures:
             future.cancel()
