@@ -241,6 +241,24 @@ class Scene:
         if faulted:
             raise FloatFault(done + 1, int(n), self._core.step_count)
 
+    def diagnostics(self, formula="E", mode="gravoscope", cool=False, leave_out=()):
+        """The scene's figures under these settings (as step takes them), as a
+        dict: "kinetic", "potential" and "total" energy, "momentum" and
+        "centre" (3 values each), "closest_pair" ((k, j) or None with fewer
+        than two present taons) and "closest_distance", "conserved" (whether
+        this law conserves energy and momentum for this scene: every group
+        holding a present taon has the same bits of the parameters the formula
+        reads, and Cool is off) with its "reason" when not, "present_taons",
+        "present_pairs", "coincident_pairs" and "finite" (every figure is
+        finite). Numbers are numpy.longdouble; non-finite values in the scene
+        come out as inf or nan, never as an exception."""
+        return self._core.diagnostics(
+            _choice(formula, FORMULAS, "formula"),
+            _choice(mode, MODES, "mode"),
+            bool(cool),
+            *_leave_out_flags(leave_out),
+        )
+
     def __eq__(self, other):
         """Equal when both would write the same scene file, bit for bit (NaNs
         included); the step count is no part of a scene."""

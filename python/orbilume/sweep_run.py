@@ -14,6 +14,8 @@ import os
 import time
 from dataclasses import dataclass
 
+import numpy as np
+
 from .files import write_file_atomically
 from .progress import ProgressBar
 from .scene import FloatFault, Scene
@@ -22,6 +24,8 @@ from .sweep_file import apply_settings
 __all__ = ["SweepError", "SweepSummary", "run_point", "prepare_output", "run_sweep", "local_cluster"]
 
 RESULTS_FILE = "results.csv"
+# The final scene's figures (Scene.diagnostics) that close every row.
+FIGURE_COLUMNS = ["kinetic", "potential", "total", "closest_pair", "closest_distance", "conserved"]
 IDENTITY_FILE = "sweep.json"
 # How often, at most, results.csv is rewritten while points come in.
 RESULTS_FLUSH_SECONDS = 1.0
@@ -42,11 +46,31 @@ class SweepSummary:
     faults: int  # of all points, a floating-point fault
 
 
+def figure_texts(figures):
+    """The FIGURE_COLUMNS of a row: numbers as the shortest decimal that reads
+    back to the same 80-bit value, the pair as k-j (empty without one), the
+    verdict as 1 or 0."""
+
+    def number(value):
+        # numpy writes a longdouble as the shortest text that reads back to it.
+        return "" if value is None else str(np.longdouble(value))
+
+    pair = figures["closest_pair"]
+    return [
+        number(figures["kinetic"]),
+        number(figures["potential"]),
+        number(figures["total"]),
+        "" if pair is None else f"{pair[0]}-{pair[1]}",
+        number(figures["closest_distance"]),
+        "1" if figures["conserved"] else "0",
+    ]
+
+
 def run_point(base_record, values, steps, threads):
     """Makes one point on a worker: the base scene with the point's settings,
-    stepped `steps` times. Returns the final record and the outcome ("ok" or
-    "fault at step K"). Depends on its arguments alone, so it can run
-    anywhere, and again."""
+    stepped `steps` times. Returns the final record, the outcome ("ok" or
+    "fault at step K") and the final scene's figures as row texts. Depends on
+    its arguments alone, so it can run anywhere, and again."""
     scene = Scene.from_bytes(base_record)
     options = apply_settings(scene, values)
     try:
@@ -54,7 +78,7 @@ def run_point(base_record, values, steps, threads):
         outcome = "ok"
     except FloatFault as fault:
         outcome = f"fault at step {fault.step}"
-    return scene.to_bytes(), outcome
+    return scene.to_bytes(), outcome, figure_texts(scene.diagnostics(**options))
 
 
 class ResultsTable:
@@ -64,12 +88,13 @@ class ResultsTable:
         self.path = os.path.join(out_dir, RESULTS_FILE)
         self.out_dir = out_dir
         self.sweep = sweep
-        self.header = ["point", *sweep.keys, "outcome", "file"]
+        self.header = ["point", *sweep.keys, "outcome", "file", *FIGURE_COLUMNS]
+        self.outcome_column = self.header.index("outcome")
         self.rows = {}
         self._last_flush = time.monotonic()
 
-    def expected_row(self, point, outcome):
-        return [str(point.number), *(point.text_of(k) for k in self.sweep.keys), outcome, point.file]
+    def expected_row(self, point, outcome, figures):
+        return [str(point.number), *(point.text_of(k) for k in self.sweep.keys), outcome, point.file, *figures]
 
     def load(self):
         """Takes up the rows of an earlier run whose point file exists and
@@ -86,12 +111,13 @@ class ResultsTable:
             point = by_number.get(row[0]) if row else None
             if point is None or len(row) != len(self.header):
                 continue
-            outcome = row[-2]
-            if row == self.expected_row(point, outcome) and os.path.isfile(os.path.join(self.out_dir, point.file)):
+            outcome, figures = row[self.outcome_column], row[-len(FIGURE_COLUMNS) :]
+            expected = self.expected_row(point, outcome, figures)
+            if row == expected and os.path.isfile(os.path.join(self.out_dir, point.file)):
                 self.rows[point.number] = row
 
-    def add(self, point, outcome):
-        self.rows[point.number] = self.expected_row(point, outcome)
+    def add(self, point, outcome, figures):
+        self.rows[point.number] = self.expected_row(point, outcome, figures)
         if time.monotonic() - self._last_flush >= RESULTS_FLUSH_SECONDS:
             self.flush()
 
@@ -165,20 +191,20 @@ def run_sweep(sweep, out_dir, client, progress_stream=None):
             except Exception as error:
                 failed = next((futures[f] for f in batch if f.status == "error"), futures[batch[0]])
                 raise SweepError(f"point {failed.number} failed on the cluster: {error!r}") from error
-            for future, (record, outcome) in zip(batch, results):
+            for future, (record, outcome, figures) in zip(batch, results):
                 point = futures.pop(future)
                 # The result leaves the worker's memory at once: a worker that
                 # dies later has nothing of this point to lose.
                 future.release()
                 write_file_atomically(os.path.join(out_dir, point.file), record)
-                table.add(point, outcome)
+                table.add(point, outcome, figures)
                 progress.advance()
     finally:
         for future in futures:
             future.cancel()
         table.flush()
         progress.finish()
-    faults = sum(1 for row in table.rows.values() if row[-2] != "ok")
+    faults = sum(1 for row in table.rows.values() if row[table.outcome_column] != "ok")
     return SweepSummary(len(sweep.points), len(sweep.points) - len(todo), len(todo), faults)
 
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "DiagnosticsDict.h"
 #include "ExtendedArrays.h"
 #include "FileErrors.h"
 #include "SceneCore.h"
@@ -235,7 +236,15 @@ void BindScene(py::module_& m) {
           },
           py::arg("n"), py::arg("formula"), py::arg("mode"), py::arg("cool"), py::arg("leave_out_t1"),
           py::arg("leave_out_t2"), py::arg("leave_out_t3"), py::arg("threads"),
-          "Makes up to n steps: (steps done, whether the next one faulted).");
+          "Makes up to n steps: (steps done, whether the next one faulted).")
+      .def(
+          "diagnostics",
+          [](BoundScene& self, int formula, int mode, bool cool, bool leaveOutT1, bool leaveOutT2, bool leaveOutT3) {
+            return DiagnosticsDict(self.State(),
+                                   SettingsOf(formula, mode, cool, leaveOutT1, leaveOutT2, leaveOutT3));
+          },
+          py::arg("formula"), py::arg("mode"), py::arg("cool"), py::arg("leave_out_t1"), py::arg("leave_out_t2"),
+          py::arg("leave_out_t3"), "The scene figures under these settings, as a dict.");
 }
 
 }  // namespace orb::python
