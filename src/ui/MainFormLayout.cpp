@@ -25,7 +25,7 @@
 #include <QToolButton>
 
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/ImageCanvas.h"
 #include "ui/LampShape.h"
@@ -64,34 +64,6 @@ class NarrowTabStyle : public QProxyStyle {
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 };
-
-template <class W>
-W* Place(W* widget, const char* name, int x, int y, int width, int height) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(x, y, width, height);
-  return widget;
-}
-
-void SetTextColour(QWidget* w, Rgb c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, ToQColor(c));
-  p.setColor(QPalette::ButtonText, ToQColor(c));
-  p.setColor(QPalette::Text, ToQColor(c));
-  w->setPalette(p);
-}
-
-void SetFieldBackground(QWidget* w, Rgb c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, ToQColor(c));
-  w->setPalette(p);
-}
-
-QLabel* PlaceLabel(QLabel* label, const char* name, int x, int y) {
-  label->setObjectName(QString::fromLatin1(name));
-  label->adjustSize();
-  label->move(x, y);
-  return label;
-}
 
 QFont BlueBold(QFont f) {
   f.setBold(true);
@@ -196,7 +168,7 @@ void TMainForm::createPanControls() {
 
   FName = Place(new QLineEdit(QStringLiteral("File Name"), Pan), "FName", 0, 153, 353, 21);
   FName->setReadOnly(true);
-  SetFieldBackground(FName, colour::Silver);
+  SetFieldColours(FName, colour::Silver);
   SetTextColour(FName, colour::Blue);
   FName->setFont(BlueBold(font()));
 
@@ -324,7 +296,7 @@ void TMainForm::createParameterFields() {
       const int i = group * 5 + row;
       auto* field = Place(new ParameterField(keyFilter_, Panel1), kNames[i], 136 + 40 * group, 24 * row, 25, 21);
       field->setText(QString::fromLatin1(kStartTexts[row]));
-      SetFieldBackground(field, groupColours[group]);
+      SetFieldColours(field, groupColours[group]);
       groupFields_[i] = field;
     }
   }

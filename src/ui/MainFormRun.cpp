@@ -9,7 +9,7 @@
 #include "dynamics/ForcePass.h"
 #include "dynamics/StepScene.h"
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"

@@ -11,7 +11,7 @@
 #include "storage/SceneRecord.h"
 #include "storage/StartFile.h"
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"

@@ -17,7 +17,7 @@
 #include "figures/SampleScenes.h"
 #include "storage/CommentFile.h"
 #include "storage/SceneRecord.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/ListingModel.h"
 #include "ui/MainFormFixture.h"
 
