@@ -10,7 +10,7 @@
 
 #include "dynamics/RunLoop.h"
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
