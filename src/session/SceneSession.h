@@ -13,12 +13,13 @@ namespace orb {
 
 // What start-up or the reload found when it read the start file.
 enum class StartFileLoad {
-  // The start file cannot be opened. Start-up creates it empty (the message
-  // reports a failure to) and shows the figure; the reload shows the notice
-  // "The start File not found." and changes nothing else.
+  // There is no start file. Start-up creates it empty (the message reports
+  // a failure to) and shows the figure; the reload shows the notice "The
+  // start File not found." and changes nothing else.
   NoStartFile,
-  // It opens but cannot be read (the message says why). Start-up shows the
-  // figure and leaves the file as it is; the reload changes nothing else.
+  // It exists but cannot be opened or read (the message says why). Start-up
+  // shows the figure as if it named no scene and leaves the file as it is;
+  // the reload changes nothing else.
   StartFileUnreadable,
   // It names no scene. Start-up shows the figure; the reload builds the
   // easy square under its own scene name.

@@ -32,14 +32,16 @@ Outcome<StartFileLoad> SceneSession::Reload() {
 Outcome<StartFileLoad> SceneSession::LoadFromStartFile(const StartFileRules& rules) {
   const IoResult start = ReadStartFile(startFilePath_, g_);
   if (!start.ok()) {
-    const bool missing = start.kind == IoResult::Kind::CannotOpen;
+    const bool missing = start.missing;
     const StartFileLoad result = missing ? StartFileLoad::NoStartFile : StartFileLoad::StartFileUnreadable;
     if (!rules.atStartUp) {
       return {result, missing ? NoticeMessage(std::string(StartFileNotFoundNotice)) : ErrorMessage(start.error)};
     }
     // A missing start file is made, so that it exists from now on; when even
     // that fails the user is told and start-up goes on with the figure. One
-    // that opens but cannot be read is reported and left as it is.
+    // that exists but cannot be opened or read (no permission, a folder, a
+    // failing disk) is reported and never emptied: it may still name the
+    // user's scene.
     SessionMessage message;
     if (missing) {
       if (const IoResult created = CreateStartFile(startFilePath_); !created.ok()) message = ErrorMessage(created.error);
