@@ -42,6 +42,7 @@ Outcome<StartFileLoad> SceneSession::LoadFromStartFile(const StartFileRules& rul
     // that exists but cannot be opened or read (no permission, a folder, a
     // failing disk) is reported and never emptied: it may still name the
     // user's scene.
+    sceneFile_.Forget();
     SessionMessage message;
     if (missing) {
       if (const IoResult created = CreateStartFile(startFilePath_); !created.ok()) message = ErrorMessage(created.error);
@@ -55,6 +56,7 @@ Outcome<StartFileLoad> SceneSession::LoadFromStartFile(const StartFileRules& rul
 
   if (g_.StartEntry.empty()) {
     // The tetra-spiral at start-up (SpiralMode set), the easy square on reload.
+    sceneFile_.Forget();
     BuildFigure(g_);
     g_.SceneFileName = rules.nameWithoutScene;
     return {StartFileLoad::NoEntry, {}};
@@ -62,7 +64,10 @@ Outcome<StartFileLoad> SceneSession::LoadFromStartFile(const StartFileRules& rul
 
   g_.SpiralMode = 0;
   g_.SceneFileName = g_.StartEntry;
+  // Seen before the read: a change made meanwhile then shows at Save.
+  const FileIdentity seen = IdentifyFile(g_.SceneFileName);
   const IoResult scene = ReadSceneFile(g_.SceneFileName, g_);
+  sceneFile_.NoteRead(g_.SceneFileName, seen, !scene.ok() && !scene.missing);
   if (scene.kind == IoResult::Kind::CannotOpen) {
     BuildFigure(g_);  // SpiralMode is clear: the easy square
     return {StartFileLoad::SceneMissing, {}};
