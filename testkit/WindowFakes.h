@@ -21,13 +21,23 @@ class RecordingPrompts : public UserPrompts {
   void showInformation(QWidget*, const QString& message) override { notices.push_back(message); }
   bool askYesNo(QWidget*, const QString& question) override {
     questions.push_back(question);
+    return nextAnswer();
+  }
+  // Recorded apart, so a test sees that the question came with No as its default.
+  bool askYesNoDefaultNo(QWidget*, const QString& question) override {
+    defaultNoQuestions.push_back(question);
+    return nextAnswer();
+  }
+  std::vector<QString> errors, notices, questions, defaultNoQuestions;
+  std::deque<bool> answers;
+
+ private:
+  bool nextAnswer() {
     if (answers.empty()) return false;
     const bool yes = answers.front();
     answers.pop_front();
     return yes;
   }
-  std::vector<QString> errors, notices, questions;
-  std::deque<bool> answers;
 };
 
 // File dialogs that answer with the next scripted path; an empty path, or

@@ -63,7 +63,14 @@ void TMainForm::Open1Click() {
   LoadComment();
 }
 
-void TMainForm::Save1Click() { ShowSessionMessage(prompts_, this, session_.Save().message); }
+void TMainForm::Save1Click() {
+  // A file that could not be read, or that another program changed since,
+  // is replaced only when the user says so.
+  if (const Outcome<SaveCheck> check = session_.CheckBeforeSave(); check.result != SaveCheck::Clear) {
+    if (!prompts_.askYesNoDefaultNo(this, QString::fromStdString(check.message.text))) return;
+  }
+  ShowSessionMessage(prompts_, this, session_.Save().message);
+}
 
 void TMainForm::Saveas1Click() {
   if (session_.SavesAllowed()) SaveSceneAs();

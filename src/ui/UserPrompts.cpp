@@ -22,6 +22,11 @@ bool MessageBoxPrompts::askYesNo(QWidget* parent, const QString& question) {
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool MessageBoxPrompts::askYesNoDefaultNo(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, QStringLiteral("Orbilume"), question, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
 QString QtSceneFileDialogs::chooseSceneToOpen(QWidget* parent) {
   QFileDialog dialog(parent, QStringLiteral("Open"), QString(), kSceneFilter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -17,6 +17,10 @@ class UserPrompts {
   virtual void showInformation(QWidget* parent, const QString& message) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool askYesNo(QWidget* parent, const QString& question) = 0;
+  // A question with Yes and No before a step that may destroy something:
+  // No is the default, so a hasty Enter keeps what is there. True for Yes.
+  // Boxes without a default button ask it as askYesNo does.
+  virtual bool askYesNoDefaultNo(QWidget* parent, const QString& question) { return askYesNo(parent, question); }
 };
 
 // Modal QMessageBox boxes.
@@ -25,6 +29,7 @@ class MessageBoxPrompts : public UserPrompts {
   void showError(QWidget* parent, const QString& message) override;
   void showInformation(QWidget* parent, const QString& message) override;
   bool askYesNo(QWidget* parent, const QString& question) override;
+  bool askYesNoDefaultNo(QWidget* parent, const QString& question) override;
 };
 
 // The file dialogs for scenes ("Taons files (*.tgrv)", default extension "tgrv",
