@@ -30,11 +30,11 @@ TEST_F(ToolTest, ShowListsTheEasySquareThatNewWrites) {
             "3      51-60  1  2.718  5  10  20\n"
             "\n"
             "Taons present: 4 of 60\n"
-            "k  X       Y      Z       u(x)  u(y)  u(z)\n"
-            "1  0.212   0.212  -0.212  0     0     0\n"
-            "2  0.212   0.212  0.212   0     0     0\n"
-            "3  -0.212  0.212  0.212   0     0     0\n"
-            "4  -0.212  0.212  -0.212  0     0     0\n");
+            "k  x       y      z       u  v  w\n"
+            "1  0.212   0.212  -0.212  0  0  0\n"
+            "2  0.212   0.212  0.212   0  0  0\n"
+            "3  -0.212  0.212  0.212   0  0  0\n"
+            "4  -0.212  0.212  -0.212  0  0  0\n");
 }
 
 TEST_F(ToolTest, ShowAllMarksAbsentSlotsAndExactPrintsTheRawEncoding) {
@@ -44,9 +44,9 @@ TEST_F(ToolTest, ShowAllMarksAbsentSlotsAndExactPrintsTheRawEncoding) {
 
   const ToolResult all = Tgrv({"show", PathOf("s.tgrv"), "--all"});
   ASSERT_EQ(all.status, 0);
-  EXPECT_NE(all.out.find("\n4   present  -0.212  0.212  -0.212  0     0     0\n"), std::string::npos) << all.out;
-  EXPECT_NE(all.out.find("\n5   absent   0       0      0       0     0     0\n"), std::string::npos) << all.out;
-  EXPECT_NE(all.out.find("\n60  absent   -0.5    0      0       0     0     0\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("\n4   present  -0.212  0.212  -0.212  0  0  0\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("\n5   absent   0       0      0       0  0  0\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("\n60  absent   -0.5    0      0       0  0  0\n"), std::string::npos) << all.out;
 
   const ToolResult exact = Tgrv({"show", "--exact", PathOf("s.tgrv")});
   ASSERT_EQ(exact.status, 0);
@@ -86,15 +86,15 @@ TEST_F(ToolTest, DiffNamesEachDifferingValueWithItsDistance) {
   const std::string& out = result.out;
   EXPECT_NE(out.find("B1: 2.718 [4000ADF3B645A1CAC083] -> 3 [4000C000000000000000]; B-A 0.282; "), std::string::npos)
       << out;
-  EXPECT_NE(out.find("taon 1 u(x): 0 [00000000000000000000] -> 0 [80000000000000000000]; B-A 0; 0 ULPs (+0 and -0)\n"),
+  EXPECT_NE(out.find("taon 1 u: 0 [00000000000000000000] -> 0 [80000000000000000000]; B-A 0; 0 ULPs (+0 and -0)\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("taon 2 presence: present (1) -> absent (0)\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("taon 3 Y: 0.212 [3FFCD916872B020C49BA] -> 0.212 [3FFCD916872B020C49BB]; "
+  EXPECT_NE(out.find("taon 3 y: 0.212 [3FFCD916872B020C49BA] -> 0.212 [3FFCD916872B020C49BB]; "
                      "B-A 1.35525271560688E-20; 1 ULP\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("taon 20 Z (absent slot): 0 [00000000000000000000] -> NAN ["), std::string::npos) << out;
+  EXPECT_NE(out.find("taon 20 z (absent slot): 0 [00000000000000000000] -> NAN ["), std::string::npos) << out;
   EXPECT_NE(out.find("ULPs not defined (NaN)\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\n5 values differ\n"), std::string::npos) << out;
 }

@@ -72,7 +72,7 @@ class RecordComparison {
       }
       const bool absentInBoth = pa == 0 && pb == 0;
       for (int q = 0; q < 6; ++q)
-        CompareValue(taon + " " + kTaonValueLabels[q] + (absentInBoth ? " (absent slot)" : ""),
+        CompareValue(taon + " " + kTaonValueNames[q] + (absentInBoth ? " (absent slot)" : ""),
                      TaonValueOffset(k, q));
     }
     return differences_;

@@ -71,7 +71,7 @@ int ShowCommand(const std::vector<std::string>& words, ToolIo& io) {
   TextTable taons;
   std::vector<std::string> header = {"k"};
   if (all) header.push_back("slot");
-  header.insert(header.end(), kTaonValueLabels.begin(), kTaonValueLabels.end());
+  header.insert(header.end(), kTaonValueNames.begin(), kTaonValueLabels.end());
   taons.AddRow(std::move(header));
   bool anyRow = false;
   for (int k = 1; k <= orb::MaxTaons; ++k) {
