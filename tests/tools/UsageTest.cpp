@@ -68,11 +68,15 @@ TEST_F(ToolTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
 
 TEST_F(ToolTest, FileErrorsNameTheFileAndTheReason) {
   WriteBytes(PathOf("short.tgrv"), std::string(3823, '\0'));
+  WriteBytes(PathOf("empty.tgrv"), "");
   struct Case { std::vector<std::string> args; std::string message; };
   const Case cases[] = {
       {{"show", PathOf("none.tgrv")}, "tgrv show: Cannot open '" + PathOf("none.tgrv") + "': No such file or directory"},
-      {{"export", PathOf("short.tgrv")}, "tgrv export: Read beyond end of file '" + PathOf("short.tgrv") + "'"},
-      {{"run", PathOf("short.tgrv"), "--steps", "1", "-o", PathOf("o.tgrv")}, "tgrv run: Read beyond end of file"},
+      {{"export", PathOf("short.tgrv")},
+       "tgrv export: " + PathOf("short.tgrv") + ": 3823 bytes, a scene file has 3824\n"},
+      {{"run", PathOf("short.tgrv"), "--steps", "1", "-o", PathOf("o.tgrv")},
+       "tgrv run: " + PathOf("short.tgrv") + ": 3823 bytes, a scene file has 3824\n"},
+      {{"show", PathOf("empty.tgrv")}, "tgrv show: " + PathOf("empty.tgrv") + ": 0 bytes, a scene file has 3824\n"},
       {{"import", PathOf("none.csv"), PathOf("o.tgrv")},
        "tgrv import: " + PathOf("none.csv") + ": cannot be opened: No such file or directory"},
       {{"new", PathOf("no/such/folder/x.tgrv"), "--square"}, "tgrv new: Cannot create '" + PathOf("no/such/folder/x.tgrv")},

@@ -1,6 +1,9 @@
 #include "CommandSupport.h"
 
-#include "storage/SceneFile.h"
+#include <cstdint>
+#include <span>
+
+#include "storage/FileIo.h"
 
 namespace tgrv {
 
@@ -25,12 +28,22 @@ std::string Reason(const orb::IoResult& result, const std::string& path, const c
 }  // namespace
 
 bool LoadRecord(ToolIo& io, const std::string& command, const std::string& path, orb::SceneRecord& record) {
-  const orb::IoResult result = orb::ReadSceneRecord(path, record);
-  if (result.ok()) return true;
-  Failure(io, command,
-          Reason(result, path,
-                 result.kind == orb::IoResult::Kind::CannotOpen ? "cannot be opened" : "is not a whole scene file"));
-  return false;
+  std::string bytes;
+  const orb::IoResult result = orb::ReadFileBytes(path, orb::SceneRecordSize, bytes);
+  if (!result.ok()) {
+    Failure(io, command, Reason(result, path, "cannot be read"));
+    return false;
+  }
+  const auto read = orb::RecordFromBytes(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (!read) {
+    Failure(io, command,
+            path + ": " + std::to_string(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes") +
+                ", a scene file has " + std::to_string(orb::SceneRecordSize));
+    return false;
+  }
+  record = *read;
+  return true;
 }
 
 bool StoreRecord(ToolIo& io, const std::string& command, const std::string& path, const orb::SceneRecord& record) {

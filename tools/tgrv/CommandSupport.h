@@ -13,8 +13,9 @@ int UsageError(ToolIo& io, const std::string& command, const std::string& messag
 // Writes "tgrv NAME: MESSAGE"; returns kExitFailure.
 int Failure(ToolIo& io, const std::string& command, const std::string& message);
 
-// Reads the scene record of a file; on failure writes the reason (naming the
-// file) and returns false.
+// Reads the scene record of a file (its first 3824 bytes); on failure writes
+// the reason, naming the file ("...: 3823 bytes, a scene file has 3824"), and
+// returns false.
 bool LoadRecord(ToolIo& io, const std::string& command, const std::string& path, orb::SceneRecord& record);
 
 // Writes a record to path through a temporary file and a rename; on failure

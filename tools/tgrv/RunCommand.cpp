@@ -6,7 +6,7 @@
 #include "CommandSupport.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
-#include "storage/SceneFile.h"
+#include "storage/SceneRecord.h"
 
 namespace tgrv {
 
@@ -107,8 +107,9 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   g.SpiralMode = 0;
   orb::ApplyFinalDefaults(g);
   g.Stopped = 1;
-  if (const orb::IoResult read = orb::ReadSceneFile(inPath, g); !read.ok())
-    return Failure(io, "run", read.error.empty() ? inPath + ": cannot be read" : read.error);
+  orb::SceneRecord record;
+  if (!LoadRecord(io, "run", inPath, record)) return kExitFailure;
+  orb::UnpackScene(record, g);
 
   TerminalProgress progress(io.err, io.errIsTerminal);
   const RunOutcome outcome = RunSceneSteps(g, settings, steps, &progress);
