@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sstream>
 #include <string>
 
 #include "SceneRun.h"
+#include "TerminalProgress.h"
 #include "ToolFixture.h"
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
@@ -126,6 +129,60 @@ TEST(SceneRun, ReportsProgressInBlocksAndStopsAtTheFirstFault) {
   const RunOutcome faulted = RunSceneSteps(pair, {}, 1000);
   EXPECT_EQ(faulted.stepsDone, 4);
   EXPECT_EQ(faulted.failedStep, 5);
+}
+
+// A clock the test moves by hand.
+struct FakeClock {
+  TerminalProgress::Clock::time_point now{};
+  void Advance(double seconds) {
+    now += std::chrono::duration_cast<TerminalProgress::Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+};
+
+TEST(TerminalProgress, ShowsTheRateAndTimeLeftAfterASecondThenASummaryLine) {
+  FakeClock clock;
+  std::ostringstream terminal;
+  TerminalProgress progress(terminal, true, [&clock] { return clock.now; });
+  clock.Advance(0.9);
+  progress.StepsDone(64, 1000);
+  EXPECT_EQ(terminal.str(), "") << "quiet for the first second";
+
+  clock.Advance(1.1);
+  progress.StepsDone(500, 1000);
+  const std::string bar = "\r\x1b[K[" + std::string(20, '#') + std::string(20, ' ') +
+                          "] 50%  500/1000 steps  250 steps/s  0:02 left";
+  EXPECT_EQ(terminal.str(), bar);
+  clock.Advance(0.05);
+  progress.StepsDone(510, 1000);
+  EXPECT_EQ(terminal.str(), bar) << "at most ten redraws a second";
+
+  clock.Advance(1.95);
+  progress.Finish(1000, 1000);
+  EXPECT_EQ(terminal.str(), bar + "\r\x1b[K1000 steps in 4.0 s (250 steps/s)\n");
+}
+
+TEST(TerminalProgress, NamesARunThatStoppedEarlyAndStaysSilentWhenDisabledOrQuick) {
+  FakeClock clock;
+  std::ostringstream stopped, disabled, quick;
+  TerminalProgress a(stopped, true, [&clock] { return clock.now; });
+  TerminalProgress b(disabled, false, [&clock] { return clock.now; });
+  TerminalProgress c(quick, true, [&clock] { return clock.now; });
+  c.Finish(10, 10);
+  clock.Advance(80);
+  for (TerminalProgress* p : {&a, &b}) p->StepsDone(8, 10);
+  EXPECT_NE(stopped.str().find("] 80%  8/10 steps  0.1 steps/s  0:20 left"), std::string::npos) << stopped.str();
+  for (TerminalProgress* p : {&a, &b}) p->Finish(8, 10);
+  EXPECT_TRUE(stopped.str().ends_with("\r\x1b[K8 of 10 steps in 1:20 (0.1 steps/s)\n")) << stopped.str();
+  EXPECT_EQ(disabled.str(), "");
+  EXPECT_EQ(quick.str(), "") << "no summary for a run that drew no bar";
+}
+
+TEST(TerminalProgress, ClockText) {
+  struct Case { double seconds; const char* text; };
+  for (const Case& c : {Case{0, "0:00"}, Case{7.4, "0:07"}, Case{59.6, "1:00"}, Case{750, "12:30"},
+                        Case{3723, "1:02:03"}, Case{-1, "0:00"}}) {
+    EXPECT_EQ(ClockText(c.seconds), c.text) << c.seconds;
+  }
 }
 
 }  // namespace

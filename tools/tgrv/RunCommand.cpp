@@ -113,7 +113,7 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
 
   TerminalProgress progress(io.err, io.errIsTerminal);
   const RunOutcome outcome = RunSceneSteps(g, settings, steps, &progress);
-  progress.Finish();
+  progress.Finish(outcome.stepsDone, steps);
 
   if (outcome.Faulted()) {
     std::string message = inPath + ": step " + std::to_string(outcome.failedStep) + " of " + std::to_string(steps) +
