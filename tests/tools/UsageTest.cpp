@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "ToolFixture.h"
@@ -86,6 +87,59 @@ TEST_F(ToolTest, FileErrorsNameTheFileAndTheReason) {
     EXPECT_EQ(result.status, 1) << c.message;
     EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << "wanted: " << c.message << "\ngot: " << result.err;
   }
+  EXPECT_FALSE(Exists("o.tgrv"));
+}
+
+// Whatever the command, output that cannot be written is status 2 (for diff
+// not "the files differ") with one message.
+TEST_F(ToolTest, LostOutputIsStatusTwoWithOneMessage) {
+  const std::string bytes = RecordBytes(orb::PackScene(orb::MakeEasySquareScene()));
+  WriteBytes(PathOf("a.tgrv"), bytes);
+  WriteBytes(PathOf("b.tgrv"), bytes.substr(0, 10) + std::string(10, '\x7F') + bytes.substr(20));
+  const std::string a = PathOf("a.tgrv"), b = PathOf("b.tgrv");
+  struct Case { std::vector<std::string> args; std::string who; };
+  const Case cases[] = {
+      {{"show", a}, "tgrv show"},
+      {{"show", a, "--format", "json"}, "tgrv show"},
+      {{"export", a}, "tgrv export"},
+      {{"export", a, "--decimal", "--format", "json"}, "tgrv export"},
+      {{"diff", a, b}, "tgrv diff"},
+      {{"diff", a, a}, "tgrv diff"},
+      {{"show", "--help"}, "tgrv show"},
+      {{"--help"}, "tgrv"},
+      {{"--version"}, "tgrv"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.args);
+    std::ostream lost(nullptr);  // every write fails
+    std::ostringstream err;
+    ToolIo io{lost, err, false};
+    EXPECT_EQ(RunTool(c.args, io), 2) << shown;
+    EXPECT_EQ(err.str(), c.who + ": standard output: write failed\n") << shown;
+  }
+  // The real program on a full device, the cases that went wrong before.
+  for (const auto& args : {std::vector<std::string>{"diff", a, b}, std::vector<std::string>{"export", a}}) {
+    const ToolResult result = Tgrv(args, "/dev/full");
+    EXPECT_EQ(result.status, 2) << args[0];
+    EXPECT_EQ(result.err, "tgrv " + args[0] + ": standard output: write failed\n");
+  }
+}
+
+TEST_F(ToolTest, MessagesShowControlBytesAndInvalidUtf8Escaped) {
+  WriteBytes(PathOf("bad.csv"), "tgrv-scene,1\nDt,\x1B[2J\xFF\xC3(\n");
+  const ToolResult quoted = Tgrv({"import", PathOf("bad.csv"), PathOf("o.tgrv")});
+  EXPECT_EQ(quoted.status, 1);
+  EXPECT_EQ(quoted.err, "tgrv import: " + PathOf("bad.csv") +
+                            ": line 2, column 4: Dt must be 20 hexadecimal digits, found '\\x1b[2J\\xff\\xc3('\n");
+
+  const ToolResult named = Tgrv({"import", PathOf("no\nsuch\x9B.csv"), PathOf("o.tgrv")});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_EQ(named.err.rfind("tgrv import: " + PathOf("no\\x0asuch\\x9b.csv") + ": cannot be opened", 0), 0u)
+      << named.err;
+
+  const ToolResult word = Tgrv({"sh\x07ow"});
+  EXPECT_EQ(word.status, 2);
+  EXPECT_EQ(word.err, "tgrv: unknown command 'sh\\x07ow'\nTry 'tgrv --help'.\n");
   EXPECT_FALSE(Exists("o.tgrv"));
 }
 

@@ -1,5 +1,7 @@
 #include "CommandSupport.h"
 
+#include "PrintableText.h"
+
 #include <cstdint>
 #include <span>
 
@@ -7,14 +9,16 @@
 
 namespace tgrv {
 
+void Report(ToolIo& io, std::string_view line) { io.err << PrintableText(line) << "\n"; }
+
 int UsageError(ToolIo& io, const std::string& command, const std::string& message) {
-  io.err << "tgrv " << command << ": " << message << "\n"
-         << "Try 'tgrv " << command << " --help'.\n";
+  Report(io, "tgrv " + command + ": " + message);
+  Report(io, "Try 'tgrv " + command + " --help'.");
   return kExitUsage;
 }
 
 int Failure(ToolIo& io, const std::string& command, const std::string& message) {
-  io.err << "tgrv " << command << ": " << message << "\n";
+  Report(io, "tgrv " + command + ": " + message);
   return kExitFailure;
 }
 

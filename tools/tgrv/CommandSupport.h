@@ -1,11 +1,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Commands.h"
 #include "storage/SceneRecord.h"
 
 namespace tgrv {
+
+// Writes one line of a message on standard error. Every message of the tool
+// passes through here, so that a file name or a text quoted in it can never
+// put control characters or invalid UTF-8 on the terminal: they are shown
+// escaped (PrintableText.h).
+void Report(ToolIo& io, std::string_view line);
 
 // Writes "tgrv NAME: MESSAGE" and the pointer to the subcommand's help; returns kExitUsage.
 int UsageError(ToolIo& io, const std::string& command, const std::string& message);

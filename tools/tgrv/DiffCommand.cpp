@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "CommandSupport.h"
 #include "ExactValue.h"
+#include "PrintableText.h"
 #include "SceneFields.h"
 #include "UlpDistance.h"
 #include "model/Global.h"
@@ -101,7 +102,7 @@ void NoteLongFile(std::ostream& out, const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > orb::SceneRecordSize)
-    out << "note: " << path << " is " << size << " bytes long; only its first " << orb::SceneRecordSize
+    out << "note: " << PrintableText(path) << " is " << size << " bytes long; only its first " << orb::SceneRecordSize
         << " bytes are the record\n";
 }
 

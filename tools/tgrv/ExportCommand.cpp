@@ -37,8 +37,6 @@ int ExportCommand(const std::vector<std::string>& words, ToolIo& io) {
   if (!LoadRecord(io, "export", line.Operands()[0], record)) return kExitFailure;
   const NumberForm form = line.Has("--decimal") ? NumberForm::Decimal : NumberForm::Exact;
   io.out << (format == "csv" ? SceneToCsv(record, form) : SceneToJson(record, form));
-  io.out.flush();
-  if (!io.out) return Failure(io, "export", "standard output: write failed");
   return kExitOk;
 }
 

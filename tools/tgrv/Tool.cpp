@@ -1,5 +1,6 @@
 #include <map>
 
+#include "CommandSupport.h"
 #include "Commands.h"
 
 #ifndef TGRV_VERSION
@@ -27,7 +28,8 @@ constexpr char kHelp[] =
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 on success, 1 on failure (for diff: the files differ),\n"
-    "2 on a usage error (for diff: any error).\n";
+    "2 on a usage error or when standard output cannot be written (for diff:\n"
+    "any error).\n";
 
 using Command = int (*)(const std::vector<std::string>&, ToolIo&);
 
@@ -39,9 +41,7 @@ const std::map<std::string, Command>& CommandTable() {
   return table;
 }
 
-}  // namespace
-
-int RunTool(const std::vector<std::string>& words, ToolIo& io) {
+int Dispatch(const std::vector<std::string>& words, ToolIo& io) {
   if (words.empty()) {
     io.err << kHelp;
     return kExitUsage;
@@ -57,11 +57,23 @@ int RunTool(const std::vector<std::string>& words, ToolIo& io) {
   }
   const auto it = CommandTable().find(first);
   if (it == CommandTable().end()) {
-    io.err << "tgrv: unknown command '" << first << "'\nTry 'tgrv --help'.\n";
+    Report(io, "tgrv: unknown command '" + first + "'");
+    Report(io, "Try 'tgrv --help'.");
     return kExitUsage;
   }
   const std::vector<std::string> rest(words.begin() + 1, words.end());
   return it->second(rest, io);
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& words, ToolIo& io) {
+  const int status = Dispatch(words, io);
+  io.out.flush();
+  if (io.out) return status;
+  const bool command = !words.empty() && CommandTable().count(words[0]) != 0;
+  Report(io, (command ? "tgrv " + words[0] : std::string("tgrv")) + ": standard output: write failed");
+  return kExitOutputFailure;
 }
 
 }  // namespace tgrv
