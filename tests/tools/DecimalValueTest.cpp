@@ -28,6 +28,9 @@ TEST(DecimalText, IsTheShortestDecimalThatReadsBackToTheSameBits) {
       {"3FEB8637BD05AF6C69B6", "0.000001", "fixed notation down to 1e-6"},
       {"3FE7D6BF94D5E57A42BC", "1e-7", "scientific below"},
       {"3FEB8637B439E2ABD2C1", "9.99999e-7", "scientific just below 1e-6"},
+      {"44448000000000000000", "1.0611707258198326948e329",
+       "2^1093: the nearest 20-digit decimal lies below, where a power of two has the closer neighbour, "
+       "and does not read back; the one above does"},
       {"7FFEFFFFFFFFFFFFFFFF", "1.189731495357231765e4932", "the largest finite value"},
       {"FFFEFFFFFFFFFFFFFFFF", "-1.189731495357231765e4932", "its negative"},
       {"00018000000000000000", "3.3621031431120935063e-4932", "the least normal value"},
@@ -87,8 +90,11 @@ TEST(ParseDecimalText, ReadsNumeralsRoundedToNearestAndRefusesAnythingElse) {
   for (const Case& c : cases) {
     const DecimalParse parsed = ParseDecimalText(c.text);
     EXPECT_EQ(parsed.problem, c.problem) << c.text;
-    if (c.hex) EXPECT_EQ(parsed.bytes, Bytes(c.hex)) << c.text;
-    else EXPECT_FALSE(parsed.bytes) << c.text;
+    if (c.hex) {
+      EXPECT_EQ(parsed.bytes, Bytes(c.hex)) << c.text;
+    } else {
+      EXPECT_FALSE(parsed.bytes) << c.text;
+    }
   }
   for (const char* text : {"", "-", ".", "e5", "1e", "1e+", "--1", "1.2.3", "1,5", " 1", "1 ", "nan", "infinity",
                            "0x1p3", "0x3FFF800000000000000", "0x3FFF80000000000000000", "-0x3FFF8000000000000000",

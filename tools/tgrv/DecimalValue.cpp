@@ -71,13 +71,13 @@ bool IsDecimalNumeral(std::string_view t) {
   return i == t.size();
 }
 
-// The significant digits and the exponent of value with `digits` digits,
-// correctly rounded: value ≈ 0.DIGITS × 10^exponent.
+// Significant digits and an exponent: the value 0.DIGITS × 10^exponent.
 struct Digits {
   std::string digits;
   int exponent = 0;
 };
 
+// The magnitude of value rounded to `digits` significant digits, correctly.
 Digits RoundedDigits(orb::Extended value, int digits) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*Le", digits - 1, value);  // "-d.ddde+XX"
@@ -88,6 +88,23 @@ Digits RoundedDigits(orb::Extended value, int digits) {
     if (*p != '.') d.digits.push_back(*p);
   }
   d.exponent = std::atoi(p + 1) + 1;
+  return d;
+}
+
+// The decimal one unit in the last digit away (step +1 or -1) from d, at
+// the same scale; trailing zeros dropped. Nothing when that is zero.
+std::optional<Digits> Neighbour(const Digits& d, int step) {
+  unsigned __int128 mantissa = 0;
+  for (char c : d.digits) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+  if (step < 0 && mantissa <= 1) return std::nullopt;
+  mantissa = step < 0 ? mantissa - 1 : mantissa + 1;
+  Digits n;
+  for (; mantissa != 0; mantissa /= 10) n.digits.insert(n.digits.begin(), static_cast<char>('0' + mantissa % 10));
+  n.exponent = d.exponent + static_cast<int>(n.digits.size()) - static_cast<int>(d.digits.size());
+  return n;
+}
+
+Digits WithoutTrailingZeros(Digits d) {
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
@@ -127,8 +144,15 @@ std::string DecimalText(const orb::ExtendedBytes& bytes) {
   if (value == 0) return negative ? "-0" : "0";
   const ClassicNumbers classic;
   for (int digits = 1; digits <= kMaxDigits; ++digits) {
-    const std::string text = Layout(negative, RoundedDigits(value, digits));
-    if (orb::EncodeExtended(ReadNumeral(text)) == bytes) return text;
+    // The nearest decimal first. Where the value's neighbours lie at unequal
+    // distances (a power of two has the closer one below), the one on the
+    // other side may read back when the nearest does not.
+    const Digits nearest = RoundedDigits(value, digits);
+    for (const auto& candidate : {std::optional<Digits>(nearest), Neighbour(nearest, +1), Neighbour(nearest, -1)}) {
+      if (!candidate) continue;
+      const std::string text = Layout(negative, WithoutTrailingZeros(*candidate));
+      if (orb::EncodeExtended(ReadNumeral(text)) == bytes) return text;
+    }
   }
   return "0x" + ExactText(bytes);  // not reached: 21 digits always read back
 }

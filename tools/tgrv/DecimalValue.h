@@ -10,9 +10,9 @@ namespace tgrv {
 
 // The decimal text of a stored number, for people and for other programs:
 //  - a number the x87 reads (zeros, subnormals, normals) as the shortest
-//    decimal that reads back to the same 80 bits: "0.001", "-0", "1.5e-7",
-//    at most 21 significant digits; fixed notation from 1e-6 up to below
-//    1e21, scientific beyond;
+//    decimal that reads back to the same 80 bits, and of those the nearest:
+//    "0.001", "-0", "1.5e-7", at most 21 significant digits; fixed notation
+//    from 1e-6 up to below 1e21, scientific beyond;
 //  - the infinities as "inf" and "-inf";
 //  - every other pattern (NaNs, unnormals, pseudo-infinities, pseudo-NaNs,
 //    pseudo-denormals) as "0x" and its 20-hex-digit exact text, since no
