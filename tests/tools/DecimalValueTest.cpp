@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "DecimalValue.h"
@@ -103,6 +104,18 @@ TEST(ParseDecimalText, ReadsNumeralsRoundedToNearestAndRefusesAnythingElse) {
     EXPECT_FALSE(parsed.bytes) << "'" << text << "'";
     EXPECT_EQ(parsed.problem, Problem::NotANumber) << "'" << text << "'";
   }
+}
+
+TEST(DecimalText, KeepsThePointInALocaleThatWritesCommas) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  const std::string written = DecimalText(Bytes("3FF583126E978D4FDF3B"));
+  const DecimalParse read = ParseDecimalText("2.5e-3");
+  const DecimalParse comma = ParseDecimalText("0,5");
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(written, "0.001");
+  EXPECT_EQ(read.bytes, Bytes("3FF6A3D70A3D70A3D70A"));
+  EXPECT_FALSE(comma.bytes);
 }
 
 }  // namespace
