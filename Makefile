@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets; every target installs missing packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build release run test test-asan bench clean fuzz fuzz-build fuzz-corpus
+.PHONY: all deps build release run test test-asan bench package install clean fuzz fuzz-build fuzz-corpus
 
 all: build
 
@@ -16,7 +16,11 @@ release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-run: build
+# Only the window program and the help files it shows, not the tests and
+# benchmarks that `build` makes too.
+run: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target orbilume
 	./build/default/app/orbilume
 
 test: build
@@ -29,6 +33,26 @@ test-asan: deps
 
 bench: release
 	./build/release/bench/orbilume_bench
+
+# The Debian package build/package/orbilume_<version>_<arch>.deb, from a
+# release build of the programs alone.
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
+	cpack --preset package
+
+# The same files as the package, installed under PREFIX. The MIME and
+# desktop-entry caches there are brought up to date, except in a staged
+# install (DESTDIR set), where that is the final system's business.
+PREFIX ?= /usr/local
+install: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
+	cmake --install build/package --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ]; then \
+	  update-mime-database "$(PREFIX)/share/mime" && \
+	  update-desktop-database "$(PREFIX)/share/applications"; \
+	fi
 
 # Fuzzing with clang and libFuzzer, in its own build folder: `make fuzz FUZZ_SECONDS=60`
 # runs every target for that many seconds over the committed corpus in fuzz/corpus

@@ -1,5 +1,3 @@
-#ifdef ORB_WITH_WINDOW
-
 #include <QApplication>
 
 #include "ui/AboutBox.h"
@@ -16,7 +14,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("orbilume"));
   QApplication::setApplicationDisplayName(QStringLiteral("Orbilume"));
   QApplication::setApplicationVersion(QStringLiteral("1.1"));
-  QApplication::setDesktopFileName(QStringLiteral("orbilume"));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.orbilume.Orbilume"));
 
   orb::MessageBoxPrompts prompts;
   orb::QtSceneFileDialogs dialogs;
@@ -33,31 +31,3 @@ int main(int argc, char** argv) {
   MainForm.show();
   return app.exec();
 }
-
-#else
-
-#include <cstdio>
-
-#include "dynamics/StepScene.h"
-#include "figures/SampleScenes.h"
-#include "view/NumberText.h"
-
-// Built without the window library: the easy square stepped 1000 times, in
-// the number format.
-int main() {
-  orb::Global square = orb::MakeEasySquareScene();
-  const orb::LawSettings settings;
-  for (int step = 0; step < 1000; ++step) {
-    if (orb::StepScene(square, settings) != orb::StepResult::Ok) {
-      std::fprintf(stderr, "Invalid floating point operation at step %d\n", step + 1);
-      return 1;
-    }
-  }
-  std::puts("The easy square after 1000 steps:");
-  for (int k = 1; k <= 4; ++k)
-    std::printf("%d %s %s %s\n", k, orb::FormatNumber(square.X[k]).c_str(), orb::FormatNumber(square.Y[k]).c_str(),
-                orb::FormatNumber(square.Z[k]).c_str());
-  return 0;
-}
-
-#endif

@@ -13,10 +13,11 @@ namespace {
 // first 199 steps under the formula (they start the scene again every 200
 // steps), so that both measure the same stretch of the scene.
 std::vector<Global> StatesOfARun(const LawSettings& s) {
+  Stepper engine;
   std::vector<Global> states{MakeSixtyTaonScene()};
   while (states.size() < 200) {
     Global next = states.back();
-    if (StepScene(next, s) != StepResult::Ok) break;
+    if (StepScene(engine, next, s) != StepResult::Ok) break;
     states.push_back(next);
   }
   return states;

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include "dynamics/StepThreads.h"
 #include "testkit/SoakRun.h"
 
 namespace orb::soak {
@@ -16,8 +15,7 @@ constexpr double MiB = 1024.0 * 1024.0;
 // is the process's own: run this benchmark alone (--benchmark_filter=Soak)
 // for figures that are the session's.
 void SoakSession(benchmark::State& state) {
-  SetStepThreads(0);
-  SoakRun run;
+  SoakRun run;  // its window's engine has the default thread setting
   const MemoryUse start = CurrentMemoryUse();
   int round = 0;
   for (auto _ : state) run.playRound(round++);

@@ -4,14 +4,16 @@
 #include <string>
 
 #include "dynamics/StepScene.h"
-#include "dynamics/StepThreads.h"
 #include "figures/SampleScenes.h"
 #include "testkit/LiteralLaw.h"
 
 namespace orb {
 namespace {
 
-using StepFunction = StepResult (*)(Global&, const LawSettings&);
+using StepFunction = StepResult (*)(Stepper&, Global&, const LawSettings&);
+
+// The written law on the calling thread, beside the program's step.
+StepResult LiteralStep(Stepper&, Global& g, const LawSettings& s) { return literal::StepScene(g, s); }
 
 // Steps measured from one start before the scene starts again: every
 // benchmark measures the same steps however many it makes (the scene spreads
@@ -21,7 +23,8 @@ constexpr int StepsPerRun = 200;
 // One item: one step of the sixty-taon scene. Every step must succeed and
 // leave finite values; a scene that diverges is reported, not measured.
 void RunSteps(benchmark::State& state, StepFunction step, Formula formula, int threads) {
-  SetStepThreads(threads);
+  Stepper engine;
+  engine.SetThreads(threads);
   const Global start = MakeSixtyTaonScene();
   Global g = start;
   LawSettings s;
@@ -35,7 +38,7 @@ void RunSteps(benchmark::State& state, StepFunction step, Formula formula, int t
       inRun = 0;
       state.ResumeTiming();
     }
-    if (step(g, s) != StepResult::Ok) {
+    if (step(engine, g, s) != StepResult::Ok) {
       state.SkipWithError(("the scene diverged at step " + std::to_string(inRun + 1)).c_str());
       break;
     }
@@ -49,16 +52,12 @@ void RunSteps(benchmark::State& state, StepFunction step, Formula formula, int t
       break;
     }
   // The written law runs on the calling thread alone.
-  state.counters["threads"] = step == &StepScene ? LastStepThreadCount() : 1;
+  state.counters["threads"] = step == &StepScene ? engine.LastStepThreadCount() : 1;
   state.SetItemsProcessed(steps);
-  SetStepThreads(0);
 }
 
 // As many threads as a step may use by default: one per core.
-const int AllThreads = [] {
-  SetStepThreads(0);
-  return StepThreads();
-}();
+const int AllThreads = Stepper().Threads();
 
 // Every rate is steps per wall-clock second (real time), since the step may
 // share its work among threads.
@@ -72,11 +71,11 @@ BENCHMARK_CAPTURE(RunSteps, PES, &StepScene, Formula::PES, 0)->Name("StepScene/P
 
 // The law written term by term, on one thread, against the program's step on
 // one thread.
-BENCHMARK_CAPTURE(RunSteps, LiteralE, &literal::StepScene, Formula::E, 1)->Name("StepSceneLiteral/E")->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, LiteralPE, &literal::StepScene, Formula::PE, 1)
+BENCHMARK_CAPTURE(RunSteps, LiteralE, &LiteralStep, Formula::E, 1)->Name("StepSceneLiteral/E")->UseRealTime();
+BENCHMARK_CAPTURE(RunSteps, LiteralPE, &LiteralStep, Formula::PE, 1)
     ->Name("StepSceneLiteral/PE")
     ->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, LiteralPES, &literal::StepScene, Formula::PES, 1)
+BENCHMARK_CAPTURE(RunSteps, LiteralPES, &LiteralStep, Formula::PES, 1)
     ->Name("StepSceneLiteral/PES")
     ->UseRealTime();
 BENCHMARK_CAPTURE(RunSteps, E1, &StepScene, Formula::E, 1)->Name("StepScene/E/threads:1")->UseRealTime();

@@ -27,12 +27,13 @@ void ToolRun(benchmark::State& state, orb::Formula formula) {
   const orb::Global start = orb::MakeSixtyTaonScene();
   const orb::LawSettings settings = SettingsWith(formula);
   std::ostringstream unused;
+  orb::Stepper engine;
   for (auto _ : state) {
     state.PauseTiming();
     orb::Global g = start;
     state.ResumeTiming();
     TerminalProgress progress(unused, false);
-    const RunOutcome outcome = RunSceneSteps(g, settings, kSteps, &progress);
+    const RunOutcome outcome = RunSceneSteps(engine, g, settings, kSteps, &progress);
     if (outcome.Faulted()) {
       state.SkipWithError("a step faulted");
       break;
@@ -46,12 +47,13 @@ void ToolRun(benchmark::State& state, orb::Formula formula) {
 void ToolRunBareStep(benchmark::State& state, orb::Formula formula) {
   const orb::Global start = orb::MakeSixtyTaonScene();
   const orb::LawSettings settings = SettingsWith(formula);
+  orb::Stepper engine;
   for (auto _ : state) {
     state.PauseTiming();
     orb::Global g = start;
     state.ResumeTiming();
     for (std::int64_t i = 0; i < kSteps; ++i) {
-      if (orb::StepScene(g, settings) != orb::StepResult::Ok) {
+      if (orb::StepScene(engine, g, settings) != orb::StepResult::Ok) {
         state.SkipWithError("a step faulted");
         break;
       }

@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include "dynamics/ForcePass.h"
-#include "dynamics/StepThreads.h"
 #include "figures/SampleScenes.h"
 #include "storage/SceneFile.h"
 #include "ui/MainForm.h"
@@ -62,7 +60,6 @@ const char* FormulaButton(Formula f) {
 // it, by putting the state back as it was read (outside the timing); the
 // first stretch only warms up.
 void WindowRun(benchmark::State& state, Formula formula) {
-  SetStepThreads(0);
   const bool listing = state.range(0) != 0;
   const int taons = static_cast<int>(state.range(1));
   QTemporaryDir dir;
@@ -102,10 +99,10 @@ void WindowRun(benchmark::State& state, Formula formula) {
     if (++inStretch < StepsPerRun) return;
     inStretch = 0;
     if (timing) steps += StepsPerRun;
-    if (!timing) takenUpAtStart = detail::PassesTakenUp();
+    if (!timing) takenUpAtStart = form.stepper().PassesTakenUp();
     timing = true;
     if (!state.KeepRunning()) {  // the first call starts the timing, the last one ends it
-      takenUpAtEnd = detail::PassesTakenUp();
+      takenUpAtEnd = form.stepper().PassesTakenUp();
       stoppedHere = true;
       go->click();  // Stop
       return;

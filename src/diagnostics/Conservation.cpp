@@ -1,15 +1,10 @@
 #include "diagnostics/Conservation.h"
 
-#include <cstring>
+#include "model/ExtendedBits.h"
 
 namespace orb {
 
 namespace {
-
-// The bytes that carry an Extended's value (the rest is padding).
-constexpr std::size_t ValueBytes = 10;
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, ValueBytes) == 0; }
 
 struct NamedParameter {
   GroupParameterBit bit;

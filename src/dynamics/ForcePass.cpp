@@ -1,11 +1,7 @@
 #include "dynamics/ForcePass.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cfenv>
-#include <cstdint>
-#include <cstring>
-#include <mutex>
 #include <thread>
 
 #if defined(__linux__)
@@ -13,20 +9,12 @@
 #endif
 
 #include "dynamics/FloatFaultGuard.h"
-#include "dynamics/LawConstants.h"
 #include "dynamics/PairLaw.h"
 #include "dynamics/PairTerms.h"
-#include "dynamics/StepThreads.h"
-#include "dynamics/WorkerPool.h"
 
-namespace orb {
-
-namespace detail {
+namespace orb::detail {
 
 namespace {
-
-constexpr int MaxPairs = MaxTaons * (MaxTaons - 1) / 2;
-constexpr int MaxStepThreads = 16;
 
 // Rough cost of one pair visit in nanoseconds (three or so library calls for
 // "E" and "PE", up to some thirty for "PES"), and the least work worth handing
@@ -42,66 +30,6 @@ int PairCostNs(const LawSettings& s) {
   return 1000;
 }
 constexpr int WorkPerThreadNs = 50000;
-
-// The cores this process may run on.
-int CoreCount() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-#endif
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
-struct PairIndex {
-  std::uint8_t i, j;  // taon numbers, i < j
-};
-
-// Everything one force pass works on; one instance, reused by every step.
-// The pass reads its own copy of what it depends on in the state, so that a
-// pass started ahead of its step (StartNextForcePass) runs on while the
-// window's handlers change the state, and can be checked against it.
-struct ForceWork {
-  // What the forces depend on, as the pass read it.
-  int taonCount = 0;
-  bool taonPresent[MaxTaons + 1] = {};
-  Extended x[MaxTaons + 1], y[MaxTaons + 1], z[MaxTaons + 1];
-  GroupParameters parameters[4];
-  LawSettings s;
-  // What the pass forms from it.
-  LawConstants law;
-  int groupOf[MaxTaons + 1];
-  int present[MaxTaons];
-  int presentCount = 0;
-  PairIndex pairs[MaxPairs];
-  int pairCount = 0;
-  int threads = 1;
-  int chunkSize = 1;
-  int chunks = 0;
-  int formingFlags = 0;  // raised while the law's constants were formed ahead of the step
-  alignas(64) std::atomic<int> nextChunk{0};
-  alignas(64) int flags[MaxStepThreads] = {};
-  // terms[k][j][a]: component a of what taon j adds to the force sum of k.
-  Extended terms[MaxTaons + 1][MaxTaons + 1][3];
-};
-
-std::mutex passMutex;  // one force pass at a time; guards everything below
-ForceWork work;
-WorkerPool pool;
-int threadSetting = 0;
-int lastThreadCount = 1;
-bool passAhead = false;  // a pass started by StartNextForcePass, not yet taken up
-long long passesTakenUp = 0;
-
-int ResolvedThreads() {
-  static const int cores = CoreCount();
-  return std::min(threadSetting >= 1 ? threadSetting : cores, MaxStepThreads);
-}
-
-// How many threads a pass over this many pairs is worth.
-int ThreadsFor(int pairCount, const LawSettings& s) {
-  const long long totalNs = static_cast<long long>(pairCount) * PairCostNs(s);
-  return static_cast<int>(std::clamp<long long>(totalNs / WorkPerThreadNs, 1, ResolvedThreads()));
-}
 
 void VisitPair(ForceWork& w, const PairIndex& pair) {
   const int i = pair.i, j = pair.j;
@@ -123,9 +51,29 @@ void VisitPair(ForceWork& w, const PairIndex& pair) {
   }
 }
 
-// One thread's share: chunks of pairs taken in turn until none is left, so
-// that a thread slowed down by anything else on the machine simply takes
-// fewer. Which thread visits a pair changes no bit of any term.
+bool SameSettings(const LawSettings& a, const LawSettings& b) {
+  return a.formula == b.formula && a.LeaveOutT1 == b.LeaveOutT1 && a.LeaveOutT2 == b.LeaveOutT2 &&
+         a.LeaveOutT3 == b.LeaveOutT3 && a.mode == b.mode;
+}
+
+}  // namespace
+
+int CoreCount() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+int ThreadsFor(int pairCount, const LawSettings& s, int maxThreads) {
+  const long long totalNs = static_cast<long long>(pairCount) * PairCostNs(s);
+  return static_cast<int>(std::clamp<long long>(totalNs / WorkPerThreadNs, 1, maxThreads));
+}
+
+// Chunks of pairs are taken in turn until none is left, so that a thread
+// slowed down by anything else on the machine simply takes fewer. Which
+// thread visits a pair changes no bit of any term.
 void PairJob(void* context, int worker) {
   ForceWork& w = *static_cast<ForceWork*>(context);
   // Floating-point flags and modes belong to each thread: a worker starts from
@@ -141,14 +89,6 @@ void PairJob(void* context, int worker) {
   w.flags[worker] = worker != 0 ? std::fetestexcept(FloatFaultGuard::FaultFlags) : 0;
 }
 
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
-
-bool SameSettings(const LawSettings& a, const LawSettings& b) {
-  return a.formula == b.formula && a.LeaveOutT1 == b.LeaveOutT1 && a.LeaveOutT2 == b.LeaveOutT2 &&
-         a.LeaveOutT3 == b.LeaveOutT3 && a.mode == b.mode;
-}
-
-// True when the state and settings hold, bit for bit, what the pass in w read.
 bool SameInputs(const ForceWork& w, const Global& g, const LawSettings& s) {
   if (g.TaonCount != w.taonCount || !SameSettings(s, w.s)) return false;
   const int last = std::min(g.TaonCount, MaxTaons);
@@ -159,17 +99,12 @@ bool SameInputs(const ForceWork& w, const Global& g, const LawSettings& s) {
   }
   for (int group = 1; group <= 3; ++group) {
     const GroupParameters p = ParametersOfGroup(g, group), &q = w.parameters[group];
-    if (!(SameBits(p.A, q.A) && SameBits(p.B, q.B) && SameBits(p.C, q.C) && SameBits(p.D, q.D) &&
-          SameBits(p.F, q.F)))
-      return false;
+    if (!SameBits(p, q)) return false;
   }
   return true;
 }
 
-// Reads the inputs, forms the law's constants and the list of pairs, and
-// decides how many threads the pass is worth. Faults of the forming are raised
-// in the calling thread's flags.
-void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
+void PreparePass(ForceWork& w, const Global& g, const LawSettings& s, int maxThreads) {
   const int n = g.TaonCount;
   const int last = std::min(n, MaxTaons);
   w.taonCount = n;
@@ -196,45 +131,13 @@ void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
     for (int b = a + 1; b < w.presentCount; ++b)
       w.pairs[w.pairCount++] = {static_cast<std::uint8_t>(w.present[a]), static_cast<std::uint8_t>(w.present[b])};
 
-  w.threads = ThreadsFor(w.pairCount, s);
-  lastThreadCount = w.threads;
+  w.threads = ThreadsFor(w.pairCount, s, maxThreads);
   w.chunkSize = std::max(1, w.pairCount / (w.threads * 16));
   w.chunks = (w.pairCount + w.chunkSize - 1) / w.chunkSize;
   w.nextChunk.store(0, std::memory_order_relaxed);
 }
 
-// Lets a pass started ahead finish without visiting the pairs not yet taken.
-void DropPassAhead(ForceWork& w) {
-  if (!passAhead) return;
-  passAhead = false;
-  w.nextChunk.store(w.chunks, std::memory_order_relaxed);
-  pool.Wait();
-}
-
-}  // namespace
-
-int ComputeForces(const Global& g, const LawSettings& s, TaonArray<Extended>& fx, TaonArray<Extended>& fy,
-                  TaonArray<Extended>& fz) {
-  const std::lock_guard<std::mutex> lock(passMutex);
-  ForceWork& w = work;
-  int flags = 0;
-  if (passAhead && SameInputs(w, g, s)) {
-    // The pass started after the last step read what this step would read:
-    // its terms are this step's, bit for bit. Take the pairs still waiting.
-    passAhead = false;
-    ++passesTakenUp;
-    PairJob(&w, 0);
-    pool.Wait();
-    flags = w.formingFlags;
-  } else {
-    DropPassAhead(w);
-    PreparePass(w, g, s);
-    pool.SetSize(ResolvedThreads());
-    pool.Run(w.threads, PairJob, &w);
-  }
-  for (int t = 1; t < w.threads; ++t) flags |= w.flags[t];
-
-  // Each sum over its partners in ascending order, as the law makes it.
+void SumForces(const ForceWork& w, TaonArray<Extended>& fx, TaonArray<Extended>& fy, TaonArray<Extended>& fz) {
   for (int a = 0; a < w.presentCount; ++a) {
     const int k = w.present[a];
     Extended sum[3] = {0, 0, 0};
@@ -247,49 +150,6 @@ int ComputeForces(const Global& g, const LawSettings& s, TaonArray<Extended>& fx
     fy[k] = sum[1];
     fz[k] = sum[2];
   }
-  return flags;
 }
 
-long long PassesTakenUp() {
-  const std::lock_guard<std::mutex> lock(passMutex);
-  return passesTakenUp;
-}
-
-}  // namespace detail
-
-void StartNextForcePass(const Global& g, const LawSettings& s) {
-  const std::lock_guard<std::mutex> lock(detail::passMutex);
-  detail::ForceWork& w = detail::work;
-  detail::DropPassAhead(w);
-  // A scene too small to share is left to the step's own thread.
-  int present = 0;
-  for (int k = 1, last = std::min(g.TaonCount, MaxTaons); k <= last; ++k) present += g.TaonPresent[k] != 0;
-  if (detail::ThreadsFor(present * (present - 1) / 2, s) <= 1) return;
-  {
-    // The step forms the constants in the default environment and fails on
-    // what that raises: so here, with the flags kept for the step.
-    const FloatFaultGuard guard;
-    detail::PreparePass(w, g, s);
-    w.formingFlags = std::fetestexcept(FloatFaultGuard::FaultFlags);
-  }
-  detail::pool.SetSize(detail::ResolvedThreads());
-  detail::pool.Start(w.threads, detail::PairJob, &w);
-  detail::passAhead = true;
-}
-
-void SetStepThreads(int n) {
-  const std::lock_guard<std::mutex> lock(detail::passMutex);
-  detail::threadSetting = n;
-}
-
-int StepThreads() {
-  const std::lock_guard<std::mutex> lock(detail::passMutex);
-  return detail::ResolvedThreads();
-}
-
-int LastStepThreadCount() {
-  const std::lock_guard<std::mutex> lock(detail::passMutex);
-  return detail::lastThreadCount;
-}
-
-}  // namespace orb
+}  // namespace orb::detail

@@ -1,20 +1,12 @@
 #include "dynamics/LawConstants.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "dynamics/PairLaw.h"
 
 namespace orb::detail {
 
 namespace {
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
-
-bool SameParameters(const GroupParameters& p, const GroupParameters& q) {
-  return SameBits(p.A, q.A) && SameBits(p.B, q.B) && SameBits(p.C, q.C) && SameBits(p.D, q.D) &&
-         SameBits(p.F, q.F);
-}
 
 ShellConstants FormShell(Extended P) {
   ShellConstants c;
@@ -58,7 +50,7 @@ void FormLawConstants(const Global& g, const LawSettings& s, const bool used[4],
     }
   }
   for (int a = 1; a <= 3; ++a)
-    for (int b = 1; b <= 3; ++b) c.alike[a][b] = a == b || SameParameters(p[a], p[b]);
+    for (int b = 1; b <= 3; ++b) c.alike[a][b] = a == b || SameBits(p[a], p[b]);
 }
 
 }  // namespace orb::detail

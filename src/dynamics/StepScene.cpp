@@ -3,20 +3,19 @@
 #include <cmath>
 
 #include "dynamics/FloatFaultGuard.h"
-#include "dynamics/ForcePass.h"
 
 namespace orb {
 
 Extended DampingFactor(const LawSettings& s) { return s.Cool ? 0.99L : 1; }
 
-StepResult StepScene(Global& g, const LawSettings& s) {
+StepResult StepScene(Stepper& engine, Global& g, const LawSettings& s) {
   const FloatFaultGuard guard;
   const int n = g.TaonCount < MaxTaons ? g.TaonCount : MaxTaons;
 
   // All forces at the positions of the start of the step, as ForceX, ForceY
   // and ForceZ give them.
   TaonArray<Extended> fx, fy, fz;
-  const int workerFlags = detail::ComputeForces(g, s, fx, fy, fz);
+  const int workerFlags = engine.ComputeForces(g, s, fx, fy, fz);
 
   // The integration pass works on copies, so that a fault anywhere in the
   // step leaves the scene exactly as it was.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dynamics/Stepper.h"
 #include "model/Extended.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
@@ -18,7 +19,8 @@ enum class StepResult {
 Extended DampingFactor(const LawSettings& s);
 
 // Advances every present taon by Dt (semi-implicit Euler, all taons at once)
-// and publishes the result into the current and plot arrays.
-StepResult StepScene(Global& g, const LawSettings& s);
+// on the engine's threads and publishes the result into the current and plot
+// arrays.
+StepResult StepScene(Stepper& engine, Global& g, const LawSettings& s);
 
 }  // namespace orb

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/Extended.h"
+#include "model/ExtendedBits.h"
 
 namespace orb {
 
@@ -75,6 +76,12 @@ struct Global {
 struct GroupParameters {
   Extended A, B, C, D, F;
 };
+
+// True when two groups hold the same 80-bit patterns of all five parameters.
+inline bool SameBits(const GroupParameters& a, const GroupParameters& b) {
+  return SameBits(a.A, b.A) && SameBits(a.B, b.B) && SameBits(a.C, b.C) && SameBits(a.D, b.D) &&
+         SameBits(a.F, b.F);
+}
 
 // Group of taon k (1, 2 or 3) among n slots: 1..n-30, n-29..n-10, the rest.
 constexpr int GroupOf(int k, int n) {

@@ -5,8 +5,8 @@
 namespace orb {
 
 namespace {
-const char* const kPositionHeaders[3] = {"X", "Y", "Z"};
-const char* const kVelocityHeaders[3] = {"u(x)", "u(y)", "u(z)"};
+constexpr const char* kPositionHeaders[3] = {"X", "Y", "Z"};
+constexpr const char* kVelocityHeaders[3] = {"u(x)", "u(y)", "u(z)"};
 // The view hears of a refill at most 20 times a second: repainting the table
 // costs as much as several steps, and faster changing numbers cannot be read.
 constexpr int kRefreshMs = 50;

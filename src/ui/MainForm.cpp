@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +20,7 @@
 #include "ui/AboutBox.h"
 #include "ui/CanvasWidget.h"
 #include "ui/HelpWindow.h"
+#include "ui/ImageCanvas.h"
 #include "ui/ListingModel.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/ParameterField.h"
@@ -41,7 +41,11 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
       dialogs_(env.dialogs),
       helpFolder_(env.helpFolder) {
   InitUiResources();
-  createControls();
+  setupUi(this);
+  canvasFont_ = CanvasFont(font());
+  commentStored_ = Comment->toPlainText();
+  setGoKind(GoKind::Ok);
+  giveShortcutsPriority();
   connectControls();
   setNull00Enabled(true);  // enabled at start
   FormCreate();
@@ -204,29 +208,8 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!exposeWatched_ && windowHandle()) {
-    windowHandle()->installEventFilter(this);
-    exposeWatched_ = true;
-  }
+  exposeWatcher_.watch(windowHandle());
   canvas_->requestRealPaint();
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Comment) {
-    // The memo is left when the focus moves to another control of the
-    // window; not when the window loses the focus or a menu opens.
-    if (event->type() == QEvent::FocusOut) {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) CommentExit();
-    }
-  } else if (watched == windowHandle()) {
-    if (event->type() == QEvent::Expose && windowHandle()->isExposed()) canvas_->requestRealPaint();
-  } else if (event->type() == QEvent::MouseButtonDblClick) {
-    // Only the listing's cells and headers are watched for double clicks.
-    DaonsTableDblClick();
-    return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace orb

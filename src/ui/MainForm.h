@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 
 #include <QFont>
@@ -8,37 +7,23 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
-#include <QTimer>
 
+#include "dynamics/Stepper.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
 #include "session/SceneSession.h"
+#include "ui/DoubleClickWatcher.h"
+#include "ui/ExposeWatcher.h"
+#include "ui/FocusLeaveWatcher.h"
+#include "ui/MainFormUi.h"
+#include "ui/ResizeWatcher.h"
 #include "view/Canvas.h"
 
-class QAction;
-class QCheckBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QTabWidget;
-class QTableView;
-class QToolButton;
 
 namespace orb {
 
-class CanvasWidget;
-class DoubleClickLabel;
 class HelpWindow;
-class LampShape;
-class ListingModel;
-class ParameterField;
-class ParameterKeyFilter;
 class SceneFileDialogs;
 class TAboutBox;
 class TEditDlg;
@@ -56,8 +41,9 @@ struct MainFormEnvironment {
 // The main window `MainForm`: the 3-D view above, the panel `Pan` with the
 // listing, commentary, scene name, display mode, formula, time step, run
 // controls, view buttons and parameter fields below, and the menus. It owns
-// the program's state; creating it runs the start-up (FormCreate).
-class TMainForm : public QMainWindow {
+// the program's state; creating it runs the start-up (FormCreate). Its
+// controls are built by MainFormUi; the window connects them to its handlers.
+class TMainForm : public QMainWindow, private MainFormUi {
   Q_OBJECT
  public:
   explicit TMainForm(const MainFormEnvironment& env, QWidget* parent = nullptr);
@@ -66,6 +52,9 @@ class TMainForm : public QMainWindow {
   // The program's state.
   Global& state() { return g_; }
   const Global& state() const { return g_; }
+  // The step engine the window's runs step on, for benchmarks and tests
+  // (its thread setting, what its steps did).
+  Stepper& stepper() { return stepper_; }
 
   // The law's settings as the controls stand: formula, "PES" switches,
   // display mode, "Cool".
@@ -88,7 +77,8 @@ class TMainForm : public QMainWindow {
   // The help viewer, once a help file has been shown.
   HelpWindow* helpWindow() const { return helpWindow_; }
 
-  // Handlers of the window's controls and menus, named after them.
+ private slots:
+  // Handlers of the window's controls, menus and timer, named after them.
   void GoClick();
   void LTimeDblClick();
   void Daons1Click();
@@ -131,7 +121,14 @@ class TMainForm : public QMainWindow {
   void PolHelpClick();
   void About1Click();
   void Exit1Click();
+  // The drawing area: a real paint (show, expose, resize), the client area's
+  // new size, the mouse pressed and released.
+  void FormPaint();
+  void FormResize();
+  void FormMouseDown(Qt::MouseButton button, QPoint position);
+  void FormMouseUp(Qt::MouseButton button, QPoint position);
 
+ public:
   // Shared routines of the window.
   void RedrawView();
   void FillListing();
@@ -145,20 +142,14 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class GoKind { Ok, Cancel };
 
-  // Construction, in MainFormLayout.cpp.
-  void createControls();
-  void createPanControls();
-  void createPanel1Controls();
-  void createViewButtons();
-  void createParameterFields();
-  void createMenus();
+  // The connections of the controls, menus, watchers and timer to their
+  // handlers, in MainFormConnections.cpp.
   void connectControls();
-  void layoutClientArea();
+  void giveShortcutsPriority();
 
   // Start-up and the scene commands.
   void FormCreate();
@@ -180,10 +171,6 @@ class TMainForm : public QMainWindow {
   void setNull00Enabled(bool enabled);
 
   // View.
-  void FormPaint();
-  void FormResize();
-  void FormMouseDown(Qt::MouseButton button, QPoint position);
-  void FormMouseUp(Qt::MouseButton button, QPoint position);
   void drawTaons();
   void drawSpiral();
   DrawingArea drawingArea() const;
@@ -196,6 +183,7 @@ class TMainForm : public QMainWindow {
   void openHelp(const QString& fileName);
 
   Global g_;
+  Stepper stepper_;
   QString startFilePath_;
   // The scene commands on g_ and the start file; made after both.
   SceneSession session_;
@@ -207,79 +195,15 @@ class TMainForm : public QMainWindow {
   HelpWindow* helpWindow_ = nullptr;
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
-  bool exposeWatched_ = false;
   QFont canvasFont_;  // the window's font as the view's labels use it
   QString commentStored_;  // the memo's text as last loaded from or saved to a commentary file
 
-  // Components, with the names of the design.
-  QWidget* client_ = nullptr;
-  CanvasWidget* canvas_ = nullptr;
-  QFrame* Bevel = nullptr;
-  QFrame* Pan = nullptr;
-  QFrame* Panel1 = nullptr;
-  QTabWidget* PageControl = nullptr;
-  QWidget* TabSheet1 = nullptr;
-  QWidget* TabSheet2 = nullptr;
-  QTableView* DaonsTable = nullptr;
-  ListingModel* listingModel_ = nullptr;
-  QPlainTextEdit* Comment = nullptr;
-  QLineEdit* FName = nullptr;
-  QGroupBox* RadioGroup2 = nullptr;
-  QRadioButton* Gravoscope = nullptr;
-  QRadioButton* Taoscope = nullptr;
-  QGroupBox* RadioGroup1 = nullptr;
-  QRadioButton* Exponential = nullptr;
-  QRadioButton* PolyExpon = nullptr;
-  QRadioButton* PolyExpSum = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  QCheckBox* CheckBox2 = nullptr;
-  QCheckBox* CheckBox3 = nullptr;
-  QLabel* Label1 = nullptr;
-  DoubleClickLabel* LTime = nullptr;
-  QLabel* DtLabel = nullptr;
-  ParameterField* EditDT = nullptr;
-  QCheckBox* Cool = nullptr;
-  QToolButton* Null00 = nullptr;
-  LampShape* ShapeLime = nullptr;
-  LampShape* ShapeRed = nullptr;
-  QPushButton* Go = nullptr;
-  QCheckBox* ShowList = nullptr;
-  QSlider* TrackBar = nullptr;
-  QToolButton* DaoBack = nullptr;
-  QToolButton* DaoTeta = nullptr;
-  QToolButton* DaoPsi = nullptr;
-  QToolButton* DaoPhi = nullptr;
-  QToolButton* DaoStop = nullptr;
-  QToolButton* DaoPhi1 = nullptr;
-  QToolButton* DaoForvard = nullptr;
-  QToolButton* DaoTeta1 = nullptr;
-  QToolButton* DaoPsi1 = nullptr;
-  // EditA1, EditB1, EditC1, EditD1, EditF1, EditA2 ... EditF3: the stored order.
-  std::array<ParameterField*, 15> groupFields_{};
-  ParameterKeyFilter* keyFilter_ = nullptr;
-  QTimer Timer;
-
-  QMenu* Images = nullptr;
-  QAction* New1 = nullptr;
-  QAction* Open1 = nullptr;
-  QAction* Save1 = nullptr;
-  QAction* Saveas1 = nullptr;
-  QAction* ExportPicture1 = nullptr;
-  QAction* ExportListing1 = nullptr;
-  QAction* Exit1 = nullptr;
-  QAction* Daons1 = nullptr;
-  QAction* Spiral1 = nullptr;
-  QAction* ShowSpin = nullptr;
-  QAction* ShowNumbersOfPoints = nullptr;
-  QAction* MoveToCenter1 = nullptr;
-  QAction* Left1 = nullptr;
-  QAction* Right1 = nullptr;
-  QAction* Up1 = nullptr;
-  QAction* Down1 = nullptr;
-  QAction* Help1 = nullptr;
-  QAction* RusHelp = nullptr;
-  QAction* PolHelp = nullptr;
-  QAction* About1 = nullptr;
+  // The events the handlers hear of through watchers. Members, so that they
+  // go before the controls do: a control's last events call no handler.
+  FocusLeaveWatcher commentLeave_;  // the memo's focus leaving: CommentExit
+  ExposeWatcher exposeWatcher_;     // the window uncovered: a real paint of the view
+  DoubleClickWatcher listingDoubleClicks_{DoubleClickWatcher::Afterwards::Consume};  // DaonsTableDblClick
+  ResizeWatcher clientResize_;      // the client area's new size: the layout and FormResize
 };
 
 }  // namespace orb

@@ -1,4 +1,6 @@
 // Run control: the Go/Stop button, the run loop and the step counter label.
+#include <cstdint>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QMenu>
@@ -6,10 +8,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "dynamics/ForcePass.h"
-#include "dynamics/StepScene.h"
+#include "dynamics/RunLoop.h"
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
@@ -69,28 +70,26 @@ void TMainForm::GoClick() {
 
 void TMainForm::RunSteps(int startCount) {
   // The loop counts on its own; StepCount is only written here.
-  std::uint32_t counter = static_cast<std::uint32_t>(startCount);
-  for (;;) {
-    ++counter;
-    const LawSettings settings = lawSettings();  // as the controls stand after the last messages
-    if (StepScene(g_, settings) == StepResult::FloatFault) {
-      // The step was discarded whole: the run ends at the last good step.
-      enterIdleControls();
-      prompts_.showError(this, QStringLiteral("Invalid floating point operation"));
-      return;
-    }
-    // The next step's forces are computed while the window draws, lists and
-    // handles its messages; the step takes them up if nothing they depend on
-    // changed meanwhile.
-    StartNextForcePass(g_, settings);
-    g_.StepCount = static_cast<std::int32_t>(counter);
-    if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
-    drawTaons();
-    canvas_->present();
-    if (ShowList->isChecked()) FillListing();
-    emit stepCompleted(g_.StepCount);
-    QCoreApplication::processEvents();
-    if (g_.Stopped) return;
+  const std::uint32_t startCounter = static_cast<std::uint32_t>(startCount);
+  // The next step's forces are computed while the window draws, lists and
+  // handles its messages; the step takes them up if nothing they depend on
+  // changed meanwhile.
+  const RunResult run = RunScene(
+      stepper_, g_, [this] { return lawSettings(); },  // as the controls stand after the last messages
+      [this, startCounter](std::int64_t stepsMade) {
+        g_.StepCount = static_cast<std::int32_t>(startCounter + static_cast<std::uint32_t>(stepsMade));
+        if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
+        drawTaons();
+        canvas_->present();
+        if (ShowList->isChecked()) FillListing();
+        emit stepCompleted(g_.StepCount);
+        QCoreApplication::processEvents();
+        return g_.Stopped ? RunControl::Stop : RunControl::GoOn;
+      });
+  if (run.end == RunEnd::FloatFault) {
+    // The step was discarded whole: the run ends at the last good step.
+    enterIdleControls();
+    prompts_.showError(this, QStringLiteral("Invalid floating point operation"));
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "storage/CommentFile.h"
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"

@@ -2,12 +2,7 @@
 // drag, the view buttons, the track bar, the spin timer, the view menu and
 // the listing.
 #include <QAction>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSlider>
-#include <QTabWidget>
-#include <QTableView>
+#include <QFrame>
 
 #include "figures/SpiralView.h"
 #include "ui/CanvasWidget.h"
@@ -56,15 +51,8 @@ void TMainForm::FormPaint() {
 }
 
 void TMainForm::FormResize() {
+  // The controls have been laid out for the new size (MainFormUi::layoutClientArea).
   ComputeCenter(g_, outerWidth(), panTop());
-  const int L = Panel1->x();
-  FName->resize(L - 2, FName->height());
-  Comment->resize(L - 2, PageControl->height() - 29);
-  PageControl->resize(L - 5, PageControl->height());
-  DaonsTable->resize(L - 7, DaonsTable->height());
-  const int columnWidth = (L - 35) / 6;
-  DaonsTable->horizontalHeader()->setDefaultSectionSize(columnWidth);
-  DaonsTable->verticalHeader()->setFixedWidth(columnWidth);
   RedrawView();
   canvas_->requestRealPaint();
 }

@@ -6,7 +6,7 @@
 namespace orb {
 
 namespace {
-const QString kSceneFilter = QStringLiteral("Taons files (*.tgrv)");
+constexpr QLatin1StringView kSceneFilter("Taons files (*.tgrv)");
 }
 
 void MessageBoxPrompts::showError(QWidget* parent, const QString& message) {

@@ -68,7 +68,8 @@ TEST_P(ConservationLayouts, VerdictMatchesTheStep) {
 
   const Extended forces = fabsl(ForceX(g, s, 1)) + fabsl(ForceY(g, s, 1)) + fabsl(ForceX(g, s, c.partner)) +
                           fabsl(ForceY(g, s, c.partner));
-  ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+  Stepper engine;
+  ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
   const Extended change = MomentumChange(DiagnoseScene(g, s).momentum, before.momentum);
   const Extended scale = MomentumChange(before.momentum, {0, 0, 0}) + g.Dt * forces;
   if (c.conserving) {

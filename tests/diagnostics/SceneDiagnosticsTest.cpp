@@ -268,10 +268,11 @@ Extended LargestDrift(Extended dt, Extended duration) {
   const SceneDiagnostics start = DiagnoseScene(g, s);
   EXPECT_TRUE(start.conserving);
   EXPECT_LT(start.total, 1);  // below V at infinity: bound
+  Stepper engine;
   Extended largest = 0;
   const int steps = static_cast<int>(lroundl(duration / dt));
   for (int step = 0; step < steps; ++step) {
-    EXPECT_EQ(StepScene(g, s), StepResult::Ok);
+    EXPECT_EQ(StepScene(engine, g, s), StepResult::Ok);
     const SceneDiagnostics d = DiagnoseScene(g, s);
     largest = fmaxl(largest, fabsl(RelativeEnergyDrift(d.total, start.total)));
     EXPECT_LT(MomentumChange(d.momentum, start.momentum), 1e-15L);

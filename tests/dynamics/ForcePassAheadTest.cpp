@@ -5,11 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "dynamics/ForcePass.h"
 #include "dynamics/StepScene.h"
-#include "dynamics/StepThreads.h"
 #include "figures/SampleScenes.h"
 #include "testkit/DynamicsFixtures.h"
+#include "testkit/LiteralLaw.h"
 
 namespace orb {
 namespace {
@@ -24,27 +23,28 @@ LawSettings With(Formula formula, DisplayMode mode = DisplayMode::Gravoscope) {
   return s;
 }
 
-// Every test shares the pass among four threads, whatever the machine has.
+// Every test works on one engine that shares the pass among four threads,
+// whatever the machine has.
 class ForcePassAhead : public ::testing::Test {
  protected:
-  void SetUp() override { SetStepThreads(4); }
-  void TearDown() override { SetStepThreads(0); }
+  ForcePassAhead() { engine_.SetThreads(4); }
+  Stepper engine_;
 };
 
-// A run starts the next pass after every step: the steps are those of
-// StepScene alone, bit for bit, and every pass started ahead is taken up.
+// A run starts the next pass after every step: the steps are those of the
+// written law, bit for bit, and every pass started ahead is taken up.
 TEST_F(ForcePassAhead, TakenUpPassesGiveTheSameSteps) {
   for (const LawSettings& s : {With(Formula::E), With(Formula::PE), With(Formula::PES, DisplayMode::Taoscope)}) {
     SCOPED_TRACE(static_cast<int>(s.formula));
-    Global ahead = MakeSixtyTaonScene(), alone = ahead;
-    const long long takenBefore = detail::PassesTakenUp();
+    Global ahead = MakeSixtyTaonScene(), written = ahead;
+    const long long takenBefore = engine_.PassesTakenUp();
     for (int step = 1; step <= 4; ++step) {
-      StartNextForcePass(ahead, s);
-      ASSERT_EQ(StepScene(ahead, s), StepResult::Ok);
-      ASSERT_EQ(StepScene(alone, s), StepResult::Ok);
-      ASSERT_TRUE(SameStepState(ahead, alone)) << "step " << step;
+      engine_.StartNextForcePass(ahead, s);
+      ASSERT_EQ(StepScene(engine_, ahead, s), StepResult::Ok);
+      ASSERT_EQ(literal::StepScene(written, s), StepResult::Ok);
+      ASSERT_TRUE(SameStepState(ahead, written)) << "step " << step;
     }
-    EXPECT_EQ(detail::PassesTakenUp() - takenBefore, 4);
+    EXPECT_EQ(engine_.PassesTakenUp() - takenBefore, 4);
   }
 }
 
@@ -56,8 +56,8 @@ struct Change {
 };
 
 // Whatever changes between the pass and its step, the step is the one the
-// changed state makes on its own; the pass is taken up only when nothing it
-// read changed.
+// written law makes from the changed state; the pass is taken up only when
+// nothing it read changed.
 TEST_F(ForcePassAhead, ChangesBeforeTheStepAreSeen) {
   const Change changes[] = {
       {"PositionByOneUnitInTheLastPlace", [](Global& g, LawSettings&) { g.Y[17] = nextafterl(g.Y[17], 10); }, false},
@@ -87,15 +87,15 @@ TEST_F(ForcePassAhead, ChangesBeforeTheStepAreSeen) {
     Global start = MakeSixtyTaonScene();
     start.TaonPresent[c.absentSlot] = 0;
     const LawSettings before = With(Formula::E);
-    Global ahead = start, alone = start;
-    LawSettings sAhead = before, sAlone = before;
-    StartNextForcePass(ahead, sAhead);
+    Global ahead = start, written = start;
+    LawSettings sAhead = before, sWritten = before;
+    engine_.StartNextForcePass(ahead, sAhead);
     c.apply(ahead, sAhead);
-    c.apply(alone, sAlone);
-    const long long takenBefore = detail::PassesTakenUp();
-    ASSERT_EQ(StepScene(ahead, sAhead), StepScene(alone, sAlone));
-    EXPECT_TRUE(SameStepState(ahead, alone));
-    EXPECT_EQ(detail::PassesTakenUp() - takenBefore, c.takenUp ? 1 : 0);
+    c.apply(written, sWritten);
+    const long long takenBefore = engine_.PassesTakenUp();
+    ASSERT_EQ(StepScene(engine_, ahead, sAhead), literal::StepScene(written, sWritten));
+    EXPECT_TRUE(SameStepState(ahead, written));
+    EXPECT_EQ(engine_.PassesTakenUp() - takenBefore, c.takenUp ? 1 : 0);
   }
 }
 
@@ -119,9 +119,9 @@ TEST_F(ForcePassAhead, FaultsAreTheStepsFaults) {
     f.arrange(g);
     const Global before = g;
     std::feclearexcept(FE_ALL_EXCEPT);
-    StartNextForcePass(g, f.s);
+    engine_.StartNextForcePass(g, f.s);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
-    EXPECT_EQ(StepScene(g, f.s), StepResult::FloatFault);
+    EXPECT_EQ(StepScene(engine_, g, f.s), StepResult::FloatFault);
     EXPECT_TRUE(SameStepState(g, before));
   }
 }
@@ -131,23 +131,23 @@ TEST_F(ForcePassAhead, FaultsAreTheStepsFaults) {
 TEST_F(ForcePassAhead, PassesLeftOverChangeNothing) {
   const LawSettings s = With(Formula::E);
   Global a = MakeSixtyTaonScene(), b = a;
-  StartNextForcePass(a, s);
-  StartNextForcePass(a, s);
-  SetStepThreads(2);
-  ASSERT_EQ(StepScene(a, s), StepResult::Ok);
-  ASSERT_EQ(StepScene(b, s), StepResult::Ok);
+  engine_.StartNextForcePass(a, s);
+  engine_.StartNextForcePass(a, s);
+  engine_.SetThreads(2);
+  ASSERT_EQ(StepScene(engine_, a, s), StepResult::Ok);
+  ASSERT_EQ(literal::StepScene(b, s), StepResult::Ok);
   EXPECT_TRUE(SameStepState(a, b));
 
-  Global other = MakeEasySquareScene(), otherAlone = other;
-  StartNextForcePass(a, s);  // never taken up: another state steps
-  ASSERT_EQ(StepScene(other, s), StepResult::Ok);
-  ASSERT_EQ(StepScene(otherAlone, s), StepResult::Ok);
-  EXPECT_TRUE(SameStepState(other, otherAlone));
+  Global other = MakeEasySquareScene(), otherWritten = other;
+  engine_.StartNextForcePass(a, s);  // never taken up: another state steps
+  ASSERT_EQ(StepScene(engine_, other, s), StepResult::Ok);
+  ASSERT_EQ(literal::StepScene(otherWritten, s), StepResult::Ok);
+  EXPECT_TRUE(SameStepState(other, otherWritten));
 
-  StartNextForcePass(a, s);  // left running, as when a run stops
-  SetStepThreads(1);
-  ASSERT_EQ(StepScene(a, s), StepResult::Ok);
-  ASSERT_EQ(StepScene(b, s), StepResult::Ok);
+  engine_.StartNextForcePass(a, s);  // left running, as when a run stops
+  engine_.SetThreads(1);
+  ASSERT_EQ(StepScene(engine_, a, s), StepResult::Ok);
+  ASSERT_EQ(literal::StepScene(b, s), StepResult::Ok);
   EXPECT_TRUE(SameStepState(a, b));
 }
 

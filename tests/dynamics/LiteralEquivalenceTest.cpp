@@ -10,7 +10,6 @@
 #include "dynamics/FloatFaultGuard.h"
 #include "dynamics/PairLaw.h"
 #include "dynamics/StepScene.h"
-#include "dynamics/StepThreads.h"
 #include "figures/SampleScenes.h"
 #include "testkit/DynamicsFixtures.h"
 #include "testkit/LiteralLaw.h"
@@ -91,10 +90,11 @@ class ThousandSteps : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(ThousandSteps, SameBitsAsTheWrittenLaw) {
   const LawSettings& s = GetParam().settings;
+  Stepper engine;
   Global fast = SmallMixedScene();
   Global written = fast;
   for (int step = 1; step <= 1000; ++step) {
-    const StepResult a = StepScene(fast, s);
+    const StepResult a = StepScene(engine, fast, s);
     const StepResult b = literal::StepScene(written, s);
     ASSERT_EQ(a, StepResult::Ok) << "step " << step;
     ASSERT_EQ(a, b) << "step " << step;
@@ -108,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, ThousandSteps, ::testing::ValuesIn(AllSetting
 
 // The full scene, shared among threads, for a few steps of each formula.
 TEST(LiteralEquivalence, SixtyTaonsAgree) {
+  Stepper engine;
   for (Formula formula : {Formula::E, Formula::PE, Formula::PES}) {
     for (DisplayMode mode : {DisplayMode::Gravoscope, DisplayMode::Taoscope}) {
       SCOPED_TRACE(static_cast<int>(formula) * 10 + static_cast<int>(mode));
@@ -120,7 +121,7 @@ TEST(LiteralEquivalence, SixtyTaonsAgree) {
       Global written = fast;
       const int steps = formula == Formula::PES ? 2 : 10;
       for (int step = 0; step < steps; ++step) {
-        ASSERT_EQ(StepScene(fast, s), StepResult::Ok);
+        ASSERT_EQ(StepScene(engine, fast, s), StepResult::Ok);
         ASSERT_EQ(literal::StepScene(written, s), StepResult::Ok);
         ASSERT_TRUE(SameStepState(fast, written));
       }
@@ -206,58 +207,6 @@ TEST(LiteralEquivalence, ForceAcrossTheVanishingBounds) {
     }
   }
   EXPECT_GT(compared, 20000);
-}
-
-// One, two, three and all threads: each sum is made in the same order
-// whoever computes its terms, so the bits are the same.
-TEST(StepThreads, ThreadCountDoesNotChangeBits) {
-  SetStepThreads(0);
-  const int all = StepThreads();
-  for (LawSettings s : {LawSettings{Formula::E}, LawSettings{Formula::PE}, LawSettings{Formula::PES},
-                        LawSettings{Formula::PES, true, false, false, DisplayMode::Taoscope, true}}) {
-    SCOPED_TRACE(static_cast<int>(s.formula));
-    Global reference;
-    for (int threads : {1, 2, 3, all}) {
-      SetStepThreads(threads);
-      Global g = MakeSixtyTaonScene();
-      g.C2 = 4;  // groups 1 and 3 alike, group 2 not
-      for (int step = 0; step < 10; ++step) ASSERT_EQ(StepScene(g, s), StepResult::Ok);
-      if (s.formula == Formula::PES) {
-        EXPECT_EQ(LastStepThreadCount(), threads);
-      }
-      if (threads == 1)
-        reference = g;
-      else
-        EXPECT_TRUE(SameStepState(g, reference)) << threads << " threads";
-    }
-  }
-  SetStepThreads(0);
-}
-
-// Floating-point flags belong to each thread: a fault met by any of them
-// fails the step, wherever the faulty pair falls in the work. Here the
-// fault leaves no trace in the values: two taons 1e259 apart, each 5e258 from
-// the others, make s^19 of that one pair overflow while T1 stays finite.
-TEST(StepThreads, FaultOnAnyThreadDiscardsTheStep) {
-  const LawSettings s{Formula::PES, false, true, true};
-  SetStepThreads(0);
-  for (int threads : {2, 3, StepThreads()}) {
-    SetStepThreads(threads);
-    for (int m = 1; m <= 15; ++m) {
-      SCOPED_TRACE(::testing::Message() << threads << " threads, taons " << m << ", " << 61 - m);
-      Global g = MakeSixtyTaonScene();
-      PlaceTaon(g, m, -5e258L, 0, 0);
-      PlaceTaon(g, 61 - m, 5e258L, 0, 0);
-      const Global before = g;
-      EXPECT_EQ(StepScene(g, s), StepResult::FloatFault);
-      if (threads == 2 && m == 1) {
-        EXPECT_EQ(literal::StepScene(g, s), StepResult::FloatFault);
-      }
-      EXPECT_GT(LastStepThreadCount(), 1);
-      EXPECT_TRUE(SameStepState(g, before));
-    }
-  }
-  SetStepThreads(0);
 }
 
 }  // namespace

@@ -42,11 +42,12 @@ class StepFaults : public ::testing::TestWithParam<FaultCase> {};
 // A failed step leaves every bit as it was and says so; a step that must not
 // fail goes through.
 TEST_P(StepFaults, StepIsKeptOrDiscardedWhole) {
+  Stepper engine;
   const FaultCase& c = GetParam();
   Global g = MakeSixtyTaonScene();
   c.arrange(g);
   const Global before = g;
-  const StepResult result = StepScene(g, c.settings);
+  const StepResult result = StepScene(engine, g, c.settings);
   EXPECT_EQ(result, c.expected);
   if (c.expected == StepResult::FloatFault) {
     EXPECT_TRUE(SameStepState(g, before));
@@ -119,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST(StepFaults, LoneTaonNeverFaults) {
+  Stepper engine;
   Global g = EmptyScene();
   SetAllGroups(g, {-1, 0, -2, 0, -3});
   PlaceTaon(g, 40, 0.5L, 0.5L, 0.5L);
@@ -126,7 +128,7 @@ TEST(StepFaults, LoneTaonNeverFaults) {
   for (Formula formula : {Formula::E, Formula::PE, Formula::PES}) {
     LawSettings s;
     s.formula = formula;
-    EXPECT_EQ(StepScene(g, s), StepResult::Ok);
+    EXPECT_EQ(StepScene(engine, g, s), StepResult::Ok);
   }
   EXPECT_EQ(g.X[40], 0.5L + 0.001L + 0.001L + 0.001L);
 }
@@ -134,17 +136,18 @@ TEST(StepFaults, LoneTaonNeverFaults) {
 // The step reports through its result: the caller's own floating-point flags
 // come back exactly as they were, failed step or not.
 TEST(StepFaults, CallersFlagsAreKept) {
+  Stepper engine;
   Global g = MakeSixtyTaonScene();
   Coincide(g);
   std::feclearexcept(FE_ALL_EXCEPT);
   std::feraiseexcept(FE_UNDERFLOW);
-  EXPECT_EQ(StepScene(g, With(Formula::PES)), StepResult::FloatFault);
+  EXPECT_EQ(StepScene(engine, g, With(Formula::PES)), StepResult::FloatFault);
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_UNDERFLOW);
 
   Global fine = MakeSixtyTaonScene();
   std::feclearexcept(FE_ALL_EXCEPT);
   std::feraiseexcept(FE_DIVBYZERO);
-  EXPECT_EQ(StepScene(fine, With(Formula::PES)), StepResult::Ok);
+  EXPECT_EQ(StepScene(engine, fine, With(Formula::PES)), StepResult::Ok);
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
   std::feclearexcept(FE_ALL_EXCEPT);
 }

@@ -30,9 +30,10 @@ TEST(StepScene, DampingFactorFollowsCool) {
 }
 
 TEST(StepScene, LoneTaonDrifts) {
+  Stepper engine;
   Global g = LoneMovingTaon();
   const LawSettings s;
-  ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+  ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
   EXPECT_EQ(g.X[12], 0.5L + 0.001L);
   EXPECT_EQ(g.U[12], 1);
   EXPECT_EQ(g.Y[12], 0);
@@ -40,28 +41,30 @@ TEST(StepScene, LoneTaonDrifts) {
 }
 
 TEST(StepScene, CoolDampsTheWholeVelocity) {
+  Stepper engine;
   Global g = LoneMovingTaon();
   LawSettings s;
   s.Cool = true;
-  ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+  ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
   EXPECT_EQ(g.U[12], 0.99L);
   EXPECT_EQ(g.X[12], 0.5L + 0.99L * 0.001L);
-  ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+  ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
   EXPECT_EQ(g.U[12], 0.99L * 0.99L);
   EXPECT_NEAR(static_cast<double>(g.U[12]), 0.9801, 1e-15);
 }
 
 TEST(StepScene, ZeroTimeStepMovesNothingUnlessCooled) {
+  Stepper engine;
   Global g = MakeSixtyTaonScene();
   g.Dt = 0;
   const Global before = g;
   LawSettings s;
   s.formula = Formula::PES;
-  ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+  ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
   EXPECT_TRUE(testing::SameStepState(g, before));
 
   s.Cool = true;
-  ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+  ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
   for (int k = 1; k <= MaxTaons; ++k) {
     EXPECT_TRUE(SameBits(g.X[k], before.X[k])) << k;
     EXPECT_TRUE(SameBits(g.Z[k], before.Z[k])) << k;
@@ -73,6 +76,7 @@ TEST(StepScene, ZeroTimeStepMovesNothingUnlessCooled) {
 // Both forces come from the positions at the start of the step, so two lone
 // taons of one group get exactly opposite kicks, whichever comes first.
 TEST(StepScene, SameGroupPairGetsOppositeKicks) {
+  Stepper engine;
   for (Formula formula : {Formula::E, Formula::PE, Formula::PES}) {
     SCOPED_TRACE(static_cast<int>(formula));
     Global g = EmptyScene();
@@ -81,7 +85,7 @@ TEST(StepScene, SameGroupPairGetsOppositeKicks) {
     PlaceTaon(g, 9, 0.9L, -0.45L, 0.35L);
     LawSettings s;
     s.formula = formula;
-    ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+    ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
     EXPECT_NE(g.U[4], 0);
     EXPECT_TRUE(SameBits(g.U[4], -g.U[9]));
     EXPECT_TRUE(SameBits(g.V[4], -g.V[9]));
@@ -90,6 +94,7 @@ TEST(StepScene, SameGroupPairGetsOppositeKicks) {
 }
 
 TEST(StepScene, AbsentSlotKeepsEveryValue) {
+  Stepper engine;
   Global g = MakeSixtyTaonScene();
   // Slot 20 absent with distinct values in every array; slot 21 absent on
   // top of present taon 22.
@@ -102,7 +107,7 @@ TEST(StepScene, AbsentSlotKeepsEveryValue) {
   const Global before = g;
   LawSettings s;
   s.formula = Formula::PES;
-  for (int step = 0; step < 3; ++step) ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+  for (int step = 0; step < 3; ++step) ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
   for (int k : {20, 21}) {
     SCOPED_TRACE(k);
     for (auto array : {&Global::X, &Global::Y, &Global::Z, &Global::U, &Global::V, &Global::W, &Global::XNext,
@@ -116,13 +121,14 @@ TEST(StepScene, AbsentSlotKeepsEveryValue) {
 // After an edit of the current arrays alone the step still advances from the
 // next-step arrays, and then every copy agrees again.
 TEST(StepScene, PublishesNextStepValuesEverywhere) {
+  Stepper engine;
   Global g = MakeSixtyTaonScene();
   g.X[5] += 0.25L;
   g.U[5] = 7;
   const Global before = g;
   LawSettings s;
   s.formula = Formula::PE;
-  ASSERT_EQ(StepScene(g, s), StepResult::Ok);
+  ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
   for (int k = 1; k <= MaxTaons; ++k) {
     SCOPED_TRACE(k);
     EXPECT_TRUE(SameBits(g.X[k], g.XNext[k]));

@@ -60,7 +60,8 @@ TEST_F(ToolTest, RunGivesTheSameBitsAsDirectSteps) {
   for (const Case& c : cases) {
     const std::string out = c.inPlace ? PathOf("in.tgrv") : PathOf("out.tgrv");
     orb::Global direct = Loaded(PathOf("in.tgrv"));
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(orb::StepScene(direct, c.settings), orb::StepResult::Ok);
+    orb::Stepper engine;
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(orb::StepScene(engine, direct, c.settings), orb::StepResult::Ok);
 
     std::vector<std::string> args = {"run", PathOf("in.tgrv"), "--steps", "1000", "-o", out};
     args.insert(args.end(), c.options.begin(), c.options.end());
@@ -105,7 +106,8 @@ TEST_F(ToolTest, AFaultingStepWritesNothingUnlessAskedToKeepTheLastGoodState) {
   EXPECT_NE(kept.err.find("the state after step 4 was written to " + PathOf("out.tgrv")), std::string::npos)
       << kept.err;
   orb::Global direct = Loaded(PathOf("pair.tgrv"));
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(orb::StepScene(direct, {}), orb::StepResult::Ok);
+  orb::Stepper engine;
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(orb::StepScene(engine, direct, {}), orb::StepResult::Ok);
   EXPECT_EQ(direct.X[1], 0.5L);
   EXPECT_EQ(direct.X[2], 0.5L);
   EXPECT_EQ(ReadBytes(PathOf("out.tgrv")), RecordBytes(orb::PackScene(direct)));
@@ -113,20 +115,32 @@ TEST_F(ToolTest, AFaultingStepWritesNothingUnlessAskedToKeepTheLastGoodState) {
 
 TEST(SceneRun, ReportsProgressInBlocksAndStopsAtTheFirstFault) {
   struct Recorder : RunObserver {
+    std::int64_t total = 0;
     std::vector<std::int64_t> done;
-    void StepsDone(std::int64_t d, std::int64_t total) override {
-      EXPECT_EQ(total, 150);
+    void StepsDone(std::int64_t d, std::int64_t t) override {
+      EXPECT_EQ(t, total);
       done.push_back(d);
     }
-  } recorder;
-  orb::Global g = orb::MakeEasySquareScene();
-  const RunOutcome full = RunSceneSteps(g, {}, 150, &recorder);
-  EXPECT_EQ(full.stepsDone, 150);
-  EXPECT_FALSE(full.Faulted());
-  EXPECT_EQ(recorder.done, (std::vector<std::int64_t>{64, 128, 150}));
+  };
+  struct Case {
+    std::int64_t steps;
+    std::vector<std::int64_t> reports;
+  };
+  orb::Stepper engine;
+  for (const Case& c : {Case{150, {64, 128, 150}}, Case{128, {64, 128}}, Case{1, {1}}, Case{0, {}}}) {
+    SCOPED_TRACE(c.steps);
+    Recorder recorder;
+    recorder.total = c.steps;
+    orb::Global g = orb::MakeEasySquareScene();
+    const RunOutcome full = RunSceneSteps(engine, g, {}, c.steps, &recorder);
+    EXPECT_EQ(full.stepsDone, c.steps);
+    EXPECT_FALSE(full.Faulted());
+    EXPECT_EQ(recorder.done, c.reports);
+    EXPECT_EQ(g.X[1] == orb::MakeEasySquareScene().X[1], c.steps == 0);
+  }
 
   orb::Global pair = CollidingPair();
-  const RunOutcome faulted = RunSceneSteps(pair, {}, 1000);
+  const RunOutcome faulted = RunSceneSteps(engine, pair, {}, 1000);
   EXPECT_EQ(faulted.stepsDone, 4);
   EXPECT_EQ(faulted.failedStep, 5);
 }

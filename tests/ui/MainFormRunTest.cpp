@@ -166,7 +166,8 @@ TEST_F(MainFormTest, RunStepsTheSceneBitForBitAsStepSceneDoes) {
   s.formula = Formula::PES;
   s.mode = DisplayMode::Taoscope;
   s.Cool = true;
-  for (int i = 0; i < 25; ++i) ASSERT_EQ(StepScene(bare, s), StepResult::Ok);
+  Stepper engine;
+  for (int i = 0; i < 25; ++i) ASSERT_EQ(StepScene(engine, bare, s), StepResult::Ok);
   for (int k = 1; k <= 60; ++k) {
     SCOPED_TRACE(k);
     // Bit patterns, so that no difference in the last bit goes unseen.

@@ -17,7 +17,7 @@
 #include "figures/SampleScenes.h"
 #include "storage/CommentFile.h"
 #include "storage/SceneRecord.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/ListingModel.h"
 #include "ui/MainFormFixture.h"
 
@@ -326,7 +326,8 @@ TEST_F(SceneCommandTest, SavesIntoAFolderThatVanishedAreReportedAndChangeNothing
 TEST_F(SceneCommandTest, VelocityResetZeroesEveryVelocityAndOffersToSave) {
   startOn(&sceneA_);
   child<QCheckBox>("ShowList")->setChecked(false);
-  form_->DaonsTableDblClick();  // the listing shows velocities
+  // A double click on the listing: it shows velocities.
+  QTest::mouseDClick(child<QTableView>("DaonsTable")->viewport(), Qt::LeftButton);
   ASSERT_EQ(form_->listing().cellText(1, 1), QStringLiteral("0.25"));
   const Global before = g();
   const QByteArray aBefore = readFile(a_);
@@ -364,7 +365,7 @@ TEST_F(SceneCommandTest, VelocityResetWithTheFigureShownDoesNothing) {
   startOn(figure_);
   g().U[5] = g().UNext[5] = 3;
   QTest::mouseClick(null00(), Qt::LeftButton);
-  form_->Null00Click();
+  emit null00()->clicked();  // the handler itself, past the disabled button
   EXPECT_EQ(g().U[5], 3);
   EXPECT_EQ(g().UNext[5], 3);
   EXPECT_EQ(null00()->text(), QStringLiteral("0"));
@@ -378,6 +379,7 @@ TEST_F(SceneCommandTest, CommandsDuringARun) {
   startOn(&sceneB_);
   dialogs_.openPaths = {a_};
   Global expected;
+  Stepper bareEngine;
   bool opened = false, checked = false;
   QPushButton* go = child<QPushButton>("Go");
   QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int step) {
@@ -388,11 +390,11 @@ TEST_F(SceneCommandTest, CommandsDuringARun) {
       EXPECT_EQ(g().StepCount, 0);
       EXPECT_TRUE(SameScene(g(), Loaded(sceneA_)));
       EXPECT_TRUE(null00()->isEnabled()) << "Open enables the reset even during a run";
-      form_->Null00Click();
+      QTest::mouseClick(null00(), Qt::LeftButton);
       EXPECT_EQ(g().U[1], 0.25L) << "the reset does nothing during a run";
       EXPECT_EQ(null00()->text(), QStringLiteral("0"));
       expected = g();
-      StepScene(expected, form_->lawSettings());
+      StepScene(bareEngine, expected, form_->lawSettings());
     } else if (step == 3) {
       checked = true;
       EXPECT_TRUE(SameScene(g(), expected)) << "the run stepped the opened scene";

@@ -192,13 +192,17 @@ TEST_F(ViewTest, ShowSpinKeepsTheFigureTurningUntilStopped) {
   ASSERT_TRUE(child<QAction>("ShowSpin")->isChecked());
   drag(Qt::LeftButton, {100, 50}, {103, 50});
   EXPECT_TRUE(near(g().SpinPhi, -0.03L));
+  const QTimer* timer = child<QTimer>("Timer");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 300);
   const Extended x2 = g().PlotX[2];
-  form_->TimerTimer();
+  tickSpinTimer();
   EXPECT_NE(g().PlotX[2], x2) << "a timer tick turns the figure";
   click("DaoStop");
   EXPECT_EQ(g().SpinPhi, 0);
   const Extended stopped = g().PlotX[2];
-  form_->TimerTimer();
+  tickSpinTimer();
   EXPECT_EQ(g().PlotX[2], stopped);
 
   QTest::keyClick(form_.get(), Qt::Key_F6);

@@ -112,7 +112,8 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   orb::UnpackScene(record, g);
 
   TerminalProgress progress(io.err, io.errIsTerminal);
-  const RunOutcome outcome = RunSceneSteps(g, settings, steps, &progress);
+  orb::Stepper engine;  // one thread per core
+  const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, &progress);
   progress.Finish(outcome.stepsDone, steps);
 
   if (outcome.Faulted()) {

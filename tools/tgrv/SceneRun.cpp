@@ -1,24 +1,23 @@
 #include "SceneRun.h"
 
-#include <algorithm>
-
-#include "dynamics/StepScene.h"
+#include "dynamics/RunLoop.h"
 
 namespace tgrv {
 
-RunOutcome RunSceneSteps(orb::Global& g, const orb::LawSettings& s, std::int64_t steps, RunObserver* observer) {
+RunOutcome RunSceneSteps(orb::Stepper& engine, orb::Global& g, const orb::LawSettings& s, std::int64_t steps,
+                         RunObserver* observer) {
   RunOutcome outcome;
-  while (outcome.stepsDone < steps) {
-    // Steps run in blocks between reports, so the observer costs nothing per step.
-    const std::int64_t blockEnd = std::min(steps, outcome.stepsDone + kRunReportStride);
-    for (; outcome.stepsDone < blockEnd; ++outcome.stepsDone) {
-      if (orb::StepScene(g, s) != orb::StepResult::Ok) {
-        outcome.failedStep = outcome.stepsDone + 1;
-        return outcome;
-      }
-    }
-    if (observer) observer->StepsDone(outcome.stepsDone, steps);
-  }
+  if (steps <= 0) return outcome;  // a run makes at least one step
+  const orb::RunResult run = orb::RunScene(
+      engine, g, [&s] { return s; },
+      [steps, observer](std::int64_t made) {
+        // Only every kRunReportStride-th step and the last one are reported,
+        // so that a terminal is not written to for every step.
+        if (observer && (made % kRunReportStride == 0 || made == steps)) observer->StepsDone(made, steps);
+        return made < steps ? orb::RunControl::GoOn : orb::RunControl::Stop;
+      });
+  outcome.stepsDone = run.steps;
+  if (run.end == orb::RunEnd::FloatFault) outcome.failedStep = run.steps + 1;
   return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "dynamics/Stepper.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
 
@@ -23,10 +24,10 @@ struct RunOutcome {
   bool Faulted() const { return failedStep != 0; }
 };
 
-// Makes `steps` steps of StepScene with the given settings, stopping at the
-// first one that faults; the state then holds the last good step, since a
-// faulting step is discarded whole.
-RunOutcome RunSceneSteps(orb::Global& g, const orb::LawSettings& s, std::int64_t steps,
+// Makes `steps` steps on the engine with the given settings through the run
+// loop (RunScene), stopping at the first one that faults; the state then
+// holds the last good step, since a faulting step is discarded whole.
+RunOutcome RunSceneSteps(orb::Stepper& engine, orb::Global& g, const orb::LawSettings& s, std::int64_t steps,
                          RunObserver* observer = nullptr);
 
 }  // namespace tgrv

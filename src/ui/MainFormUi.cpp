@@ -1,6 +1,9 @@
-// Construction of the main window: every control at its place, size, caption
-// and look, the menus with their shortcuts, and the signal connections.
-#include <functional>
+// What the main window looks like: every control at its place, size,
+// caption and look, the menus with their shortcuts, and the layout that
+// follows the client area's size.
+#include "ui/MainFormUi.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QButtonGroup>
@@ -10,6 +13,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -22,19 +26,17 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
-#include "ui/ImageCanvas.h"
 #include "ui/LampShape.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
-#include "ui/MainForm.h"
 #include "ui/ParameterField.h"
 #include "ui/ParameterKeyFilter.h"
-#include "ui/ShortcutPriority.h"
 
 namespace orb {
 
@@ -43,18 +45,8 @@ namespace {
 // Sizes of the design: the client area is 596 x 385 with the bottom panel
 // `Pan` 182 high, and `Panel1` 243 wide at its right inside Pan's 1-pixel bevel.
 constexpr int kClientWidth = 596, kClientHeight = 385, kPanHeight = 182, kPanel1Width = 243, kBevel = 1;
-
-// The client area; it lays out its children whenever its size changes.
-class ClientArea : public QWidget {
- public:
-  ClientArea(std::function<void()> onResize, QWidget* parent) : QWidget(parent), onResize_(std::move(onResize)) {}
-
- protected:
-  void resizeEvent(QResizeEvent*) override { onResize_(); }
-
- private:
-  std::function<void()> onResize_;
-};
+// The spin timer's interval.
+constexpr int kSpinIntervalMs = 300;
 
 // Tabs with little room beside their captions.
 class NarrowTabStyle : public QProxyStyle {
@@ -65,34 +57,6 @@ class NarrowTabStyle : public QProxyStyle {
   }
 };
 
-template <class W>
-W* Place(W* widget, const char* name, int x, int y, int width, int height) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(x, y, width, height);
-  return widget;
-}
-
-void SetTextColour(QWidget* w, Rgb c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, ToQColor(c));
-  p.setColor(QPalette::ButtonText, ToQColor(c));
-  p.setColor(QPalette::Text, ToQColor(c));
-  w->setPalette(p);
-}
-
-void SetFieldBackground(QWidget* w, Rgb c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, ToQColor(c));
-  w->setPalette(p);
-}
-
-QLabel* PlaceLabel(QLabel* label, const char* name, int x, int y) {
-  label->setObjectName(QString::fromLatin1(name));
-  label->adjustSize();
-  label->move(x, y);
-  return label;
-}
-
 QFont BlueBold(QFont f) {
   f.setBold(true);
   return f;
@@ -100,17 +64,16 @@ QFont BlueBold(QFont f) {
 
 }  // namespace
 
-void TMainForm::createControls() {
-  setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QStringLiteral(" << Orbilume >>"));
-  setWindowIcon(QIcon(QStringLiteral(":/orbilume/orbilume.png")));
-  setFont(WindowFont());
-  canvasFont_ = CanvasFont(font());
+void MainFormUi::setupUi(QMainWindow* window) {
+  window->setObjectName(QStringLiteral("MainForm"));
+  window->setWindowTitle(QStringLiteral(" << Orbilume >>"));
+  window->setWindowIcon(QIcon(QStringLiteral(":/orbilume/orbilume.png")));
+  window->setFont(WindowFont());
 
-  client_ = new ClientArea([this] { layoutClientArea(); }, this);
+  client_ = new QWidget(window);
   client_->setObjectName(QStringLiteral("ClientArea"));
   client_->resize(kClientWidth, kClientHeight);
-  setCentralWidget(client_);
+  window->setCentralWidget(client_);
 
   canvas_ = Place(new CanvasWidget(client_), "Canvas", 0, 0, kClientWidth, kClientHeight - kPanHeight);
   // Marks the drawing area's top-left corner; never shown.
@@ -120,31 +83,27 @@ void TMainForm::createControls() {
   Pan = Place(new QFrame(client_), "Pan", 0, kClientHeight - kPanHeight, kClientWidth, kPanHeight);
   Pan->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Pan->setLineWidth(kBevel);
-  createPanControls();
+  createPanControls(window);
 
   Panel1 = Place(new QFrame(Pan), "Panel1", kClientWidth - kBevel - kPanel1Width, kBevel, kPanel1Width,
                  kPanHeight - 2 * kBevel);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setLineWidth(kBevel);
-  createPanel1Controls();
+  createPanel1Controls(window);
   createViewButtons();
   createParameterFields();
-  createMenus();
+  createMenus(window);
 
-  // Menu shortcuts come before the keys the text fields would take.
-  QList<QKeySequence> shortcuts;
-  for (QAction* a : findChildren<QAction*>())
-    if (!a->shortcut().isEmpty()) shortcuts.append(a->shortcut());
-  auto* priority = new ShortcutPriority(shortcuts, this);
-  for (QWidget* w : std::initializer_list<QWidget*>{FName, Comment, EditDT}) w->installEventFilter(priority);
-  for (ParameterField* f : groupFields_) f->installEventFilter(priority);
+  Timer = new QTimer(window);
+  Timer->setObjectName(QStringLiteral("Timer"));
+  Timer->setInterval(kSpinIntervalMs);
 
-  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  window->resize(kClientWidth, kClientHeight + window->menuBar()->sizeHint().height());
   // Centred on the screen when first shown.
-  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  if (const QScreen* s = window->screen()) window->move(s->availableGeometry().center() - window->rect().center());
 }
 
-void TMainForm::createPanControls() {
+void MainFormUi::createPanControls(QMainWindow* window) {
   PageControl = Place(new QTabWidget(Pan), "PageControl", 2, 0, 349, 152);
   // Tabs as narrow as the design's, so that both stay clear of the mode buttons.
   auto* narrowTabs = new NarrowTabStyle;
@@ -159,7 +118,7 @@ void TMainForm::createPanControls() {
   PageControl->setCurrentIndex(0);
 
   DaonsTable = Place(new QTableView(TabSheet1), "DaonsTable", 0, -2, 349, 125);
-  listingModel_ = new ListingModel(this);
+  listingModel_ = new ListingModel(window);
   DaonsTable->setModel(listingModel_);
   // The cells are drawn without the standard delegate's text layout, since a
   // run repaints them many times a second.
@@ -187,24 +146,21 @@ void TMainForm::createPanControls() {
   rows->resizeSection(0, 20);
   rows->resizeSection(1, 19);
   columns->setFixedHeight(18);
-  for (QWidget* w : std::initializer_list<QWidget*>{DaonsTable->viewport(), columns->viewport(), rows->viewport()})
-    w->installEventFilter(this);
 
   Comment = Place(new QPlainTextEdit(TabSheet2), "Comment", 0, 0, 341, 123);
   Comment->setPlainText(QStringLiteral("No Comment"));
-  commentStored_ = Comment->toPlainText();
 
   FName = Place(new QLineEdit(QStringLiteral("File Name"), Pan), "FName", 0, 153, 353, 21);
   FName->setReadOnly(true);
-  SetFieldBackground(FName, colour::Silver);
+  SetFieldColours(FName, colour::Silver);
   SetTextColour(FName, colour::Blue);
-  FName->setFont(BlueBold(font()));
+  FName->setFont(BlueBold(window->font()));
 
   RadioGroup2 = Place(new QGroupBox(Pan), "RadioGroup2", 120, 0, 225, 17);
   const QFont modeFont = DesignFont(DesignFace::TimesNewRoman, 19, true);
   Gravoscope = Place(new QRadioButton(QStringLiteral("Gravoscope"), Pan), "Gravoscope", 120, 0, 121, 17);
   Taoscope = Place(new QRadioButton(QStringLiteral("Taoscope"), Pan), "Taoscope", 240, 0, 105, 17);
-  auto* modes = new QButtonGroup(this);
+  auto* modes = new QButtonGroup(window);
   for (QRadioButton* b : {Gravoscope, Taoscope}) {
     b->setFont(modeFont);
     SetTextColour(b, colour::Blue);
@@ -215,13 +171,13 @@ void TMainForm::createPanControls() {
   Gravoscope->setChecked(true);
 }
 
-void TMainForm::createPanel1Controls() {
+void MainFormUi::createPanel1Controls(QMainWindow* window) {
   RadioGroup1 = Place(new QGroupBox(QStringLiteral("Formula"), Panel1), "RadioGroup1", 0, 0, 105, 73);
   Exponential = Place(new QRadioButton(QStringLiteral("E"), Panel1), "Exponential", 56, 16, 41, 17);
   PolyExpon = Place(new QRadioButton(QStringLiteral("PE"), Panel1), "PolyExpon", 56, 32, 41, 17);
   PolyExpSum = Place(new QRadioButton(QStringLiteral("PES"), Panel1), "PolyExpSum", 56, 48, 41, 17);
   SetTextColour(PolyExpSum, colour::Blue);
-  auto* formulas = new QButtonGroup(this);
+  auto* formulas = new QButtonGroup(window);
   for (QRadioButton* b : {Exponential, PolyExpon, PolyExpSum}) formulas->addButton(b);
   Exponential->setChecked(true);
 
@@ -230,13 +186,10 @@ void TMainForm::createPanel1Controls() {
   CheckBox3 = Place(new QCheckBox(QStringLiteral("(3-:-5)'"), Panel1), "CheckBox3", 8, 48, 49, 17);
   for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) SetTextColour(c, colour::Blue);
 
-  QFont bold13 = font();
+  QFont bold13 = window->font();
   bold13.setPixelSize(13);
   bold13.setBold(true);
-  Label1 = new QLabel(QStringLiteral("Time:"), Panel1);
-  Label1->setFont(bold13);
-  SetTextColour(Label1, colour::Navy);
-  PlaceLabel(Label1, "Label1", 0, 72);
+  Label1 = AddLabel(Panel1, "Label1", QStringLiteral("Time:"), 0, 72, bold13, colour::Navy);
   LTime = new DoubleClickLabel(QStringLiteral("0"), Panel1);
   LTime->setFont(bold13);
   LTime->setObjectName(QStringLiteral("LTime"));
@@ -244,7 +197,7 @@ void TMainForm::createPanel1Controls() {
   LTime->setGeometry(40, 72, 64, QFontMetrics(bold13).height());
 
   DtLabel = PlaceLabel(new QLabel(QStringLiteral("dt="), Panel1), "DtLabel", 0, 92);
-  keyFilter_ = new ParameterKeyFilter(this);
+  keyFilter_ = new ParameterKeyFilter(window);
   EditDT = Place(new ParameterField(keyFilter_, Panel1), "EditDT", 16, 88, 49, 21);
   EditDT->setText(QStringLiteral("0"));
 
@@ -269,8 +222,8 @@ void TMainForm::createPanel1Controls() {
   ShapeRed = Place(new LampShape(colour::Maroon, Panel1), "ShapeRed", 118, 129, 19, 21);
 
   Go = Place(new QPushButton(QStringLiteral("Go"), Panel1), "Go", 91, 152, 54, 25);
+  // The window gives it the check mark of its OK kind.
   Go->setIconSize(QSize(12, 12));
-  setGoKind(GoKind::Ok);
   Go->setEnabled(false);
 
   ShowList = Place(new QCheckBox(QStringLiteral("Show Listing"), Panel1), "ShowList", 152, 120, 81, 17);
@@ -285,7 +238,7 @@ void TMainForm::createPanel1Controls() {
   TrackBar->setToolTip(QStringLiteral("Amplitude"));
 }
 
-void TMainForm::createViewButtons() {
+void MainFormUi::createViewButtons() {
   // The symbol font's arrows as Unicode arrows: 0xEC and 0xED the two
   // diagonals of the zoom buttons, 0xF6 and 0xF7 the other two diagonals,
   // 0xF1, 0xF2, 0xEF, 0xF0 up, down, left, right.
@@ -312,19 +265,19 @@ void TMainForm::createViewButtons() {
   }
 }
 
-void TMainForm::createParameterFields() {
-  static const char* const kNames[15] = {"EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
+void MainFormUi::createParameterFields() {
+  static constexpr const char* kNames[15] = {"EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
                                          "EditA2", "EditB2", "EditC2", "EditD2", "EditF2",
                                          "EditA3", "EditB3", "EditC3", "EditD3", "EditF3"};
-  static const char* const kStartTexts[5] = {"1", "1", "2", "3", "4"};
-  static const char* const kRowLabels[5] = {"A1", "B1", "C1", "D1", "F1"};
-  const Rgb groupColours[3] = {colour::Lime, colour::Yellow, colour::Red};
+  static constexpr const char* kStartTexts[5] = {"1", "1", "2", "3", "4"};
+  static constexpr const char* kRowLabels[5] = {"A1", "B1", "C1", "D1", "F1"};
+  static constexpr Rgb kGroupColours[3] = {colour::Lime, colour::Yellow, colour::Red};
   for (int group = 0; group < 3; ++group) {
     for (int row = 0; row < 5; ++row) {
       const int i = group * 5 + row;
       auto* field = Place(new ParameterField(keyFilter_, Panel1), kNames[i], 136 + 40 * group, 24 * row, 25, 21);
       field->setText(QString::fromLatin1(kStartTexts[row]));
-      SetFieldBackground(field, groupColours[group]);
+      SetFieldColours(field, kGroupColours[group]);
       groupFields_[i] = field;
     }
   }
@@ -338,17 +291,18 @@ void TMainForm::createParameterFields() {
   for (ParameterField* f : groupFields_) f->raise();
 }
 
-void TMainForm::createMenus() {
-  auto item = [this](QMenu* menu, QAction** member, const char* name, const QString& text, const QKeySequence& key) {
-    QAction* a = menu ? menu->addAction(text) : new QAction(text, this);
+void MainFormUi::createMenus(QMainWindow* window) {
+  auto item = [window](QMenu* menu, QAction** member, const char* name, const QString& text,
+                       const QKeySequence& key) {
+    QAction* a = menu ? menu->addAction(text) : new QAction(text, window);
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(key);
-    if (!menu) addAction(a);  // a hidden menu's items: shortcuts only
+    if (!menu) window->addAction(a);  // a hidden menu's items: shortcuts only
     *member = a;
     return a;
   };
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  QMenu* file = window->menuBar()->addMenu(QStringLiteral("File"));
   file->setObjectName(QStringLiteral("File1"));
   item(file, &New1, "New1", QStringLiteral("New"), QKeySequence(Qt::Key_F2));
   item(file, &Open1, "Open1", QStringLiteral("Open"), QKeySequence(Qt::Key_F3));
@@ -359,7 +313,7 @@ void TMainForm::createMenus() {
   file->addSeparator();
   item(file, &Exit1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X));
 
-  QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+  QMenu* view = window->menuBar()->addMenu(QStringLiteral("View"));
   view->setObjectName(QStringLiteral("View1"));
   Images = view->addMenu(QStringLiteral("Show Images"));
   Images->setObjectName(QStringLiteral("Images"));
@@ -378,75 +332,32 @@ void TMainForm::createMenus() {
   item(nullptr, &Up1, "Up1", QStringLiteral("Up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
   item(nullptr, &Down1, "Down1", QStringLiteral("Down"), QKeySequence(Qt::CTRL | Qt::Key_Down));
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+  QMenu* help = window->menuBar()->addMenu(QStringLiteral("Help"));
   help->setObjectName(QStringLiteral("Help"));
   item(help, &Help1, "Help1", QStringLiteral("English Help"), QKeySequence(Qt::Key_F1));
   item(help, &RusHelp, "RusHelp", QStringLiteral("Russian Help"), QKeySequence(Qt::CTRL | Qt::Key_F1));
   item(help, &PolHelp, "PolHelp", QStringLiteral("Poland Help"), QKeySequence(Qt::SHIFT | Qt::Key_F1));
   item(help, &About1, "About1", QStringLiteral("About"), QKeySequence());
-
 }
 
-void TMainForm::connectControls() {
-  connect(Go, &QPushButton::clicked, this, &TMainForm::GoClick);
-  connect(LTime, &DoubleClickLabel::doubleClicked, this, &TMainForm::LTimeDblClick);
-  connect(EditDT, &ParameterField::left, this, &TMainForm::EditDTExit);
-  for (int i = 0; i < 15; ++i) connect(groupFields_[i], &ParameterField::left, this, [this, i] { groupFieldExit(i); });
-  connect(TrackBar, &QSlider::valueChanged, this, &TMainForm::TrackBarChange);
-
-  connect(DaoBack, &QToolButton::clicked, this, &TMainForm::DaoBackClick);
-  connect(DaoForvard, &QToolButton::clicked, this, &TMainForm::DaoForvardClick);
-  connect(DaoTeta, &QToolButton::clicked, this, &TMainForm::DaoTetaClick);
-  connect(DaoTeta1, &QToolButton::clicked, this, &TMainForm::DaoTeta1Click);
-  connect(DaoPhi, &QToolButton::clicked, this, &TMainForm::DaoPhiClick);
-  connect(DaoPhi1, &QToolButton::clicked, this, &TMainForm::DaoPhi1Click);
-  connect(DaoPsi, &QToolButton::clicked, this, &TMainForm::DaoPsiClick);
-  connect(DaoPsi1, &QToolButton::clicked, this, &TMainForm::DaoPsi1Click);
-  connect(DaoStop, &QToolButton::clicked, this, &TMainForm::DaoStopClick);
-
-  connect(Null00, &QToolButton::clicked, this, &TMainForm::Null00Click);
-  connect(Comment, &QPlainTextEdit::textChanged, this, &TMainForm::CommentChange);
-  Comment->installEventFilter(this);  // its focus leaving: CommentExit
-
-  connect(New1, &QAction::triggered, this, &TMainForm::New1Click);
-  connect(Open1, &QAction::triggered, this, &TMainForm::Open1Click);
-  connect(Save1, &QAction::triggered, this, &TMainForm::Save1Click);
-  connect(Saveas1, &QAction::triggered, this, &TMainForm::Saveas1Click);
-  connect(ExportPicture1, &QAction::triggered, this, &TMainForm::ExportPicture1Click);
-  connect(ExportListing1, &QAction::triggered, this, &TMainForm::ExportListing1Click);
-  connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
-  connect(Daons1, &QAction::triggered, this, &TMainForm::Daons1Click);
-  connect(Spiral1, &QAction::triggered, this, &TMainForm::Spiral1Click);
-  connect(ShowSpin, &QAction::triggered, this, &TMainForm::ShowSpinClick);
-  connect(ShowNumbersOfPoints, &QAction::triggered, this, &TMainForm::ShowNumbersOfPointsClick);
-  connect(MoveToCenter1, &QAction::triggered, this, &TMainForm::MoveToCenterClick);
-  connect(Left1, &QAction::triggered, this, &TMainForm::Left1Click);
-  connect(Right1, &QAction::triggered, this, &TMainForm::Right1Click);
-  connect(Up1, &QAction::triggered, this, &TMainForm::Up1Click);
-  connect(Down1, &QAction::triggered, this, &TMainForm::Down1Click);
-  connect(Help1, &QAction::triggered, this, &TMainForm::Help1Click);
-  connect(RusHelp, &QAction::triggered, this, &TMainForm::RusHelpClick);
-  connect(PolHelp, &QAction::triggered, this, &TMainForm::PolHelpClick);
-  connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
-
-  connect(canvas_, &CanvasWidget::realPaint, this, &TMainForm::FormPaint);
-  connect(canvas_, &CanvasWidget::mousePressed, this, &TMainForm::FormMouseDown);
-  connect(canvas_, &CanvasWidget::mouseReleased, this, &TMainForm::FormMouseUp);
-
-  Timer.setInterval(300);
-  connect(&Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
-  Timer.start();
-}
-
-void TMainForm::layoutClientArea() {
+void MainFormUi::layoutClientArea() {
   // `Pan` is aligned to the bottom at full width, `Panel1` to Pan's right
   // edge inside its bevel; the drawing area is everything above Pan.
-  if (!Pan || !Panel1) return;  // still being built
   const int w = client_->width(), h = client_->height();
   Pan->setGeometry(0, h - kPanHeight, w, kPanHeight);
   Panel1->setGeometry(w - kBevel - kPanel1Width, kBevel, kPanel1Width, kPanHeight - 2 * kBevel);
   canvas_->setGeometry(0, 0, w, std::max(h - kPanHeight, 0));
-  FormResize();
+
+  // The name, the pages, the memo and the listing end just left of Panel1;
+  // the listing's columns and its row header have one width.
+  const int L = Panel1->x();
+  FName->resize(L - 2, FName->height());
+  Comment->resize(L - 2, PageControl->height() - 29);
+  PageControl->resize(L - 5, PageControl->height());
+  DaonsTable->resize(L - 7, DaonsTable->height());
+  const int columnWidth = (L - 35) / 6;
+  DaonsTable->horizontalHeader()->setDefaultSectionSize(columnWidth);
+  DaonsTable->verticalHeader()->setFixedWidth(columnWidth);
 }
 
 }  // namespace orb

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks that exactly the
+# expected files arrive, where the program and the desktop look for them.
+#   check_install_layout.sh CMAKE BUILD_DIR APP_ID [PYTHON_PACKAGE_SOURCE]
+# With the Python package's source folder, its files and its compiled part
+# are expected under lib/python3/dist-packages/orbilume too.
+set -euo pipefail
+
+cmake=$1
+build=$2
+id=$3
+python_source=${4:-}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+expected="bin/orbilume
+bin/tgrv
+share/applications/$id.desktop
+share/icons/hicolor/64x64/apps/$id.png
+share/icons/hicolor/scalable/apps/$id.svg
+share/metainfo/$id.metainfo.xml
+share/mime/packages/$id.xml
+share/orbilume/help/HelpUK.html
+share/orbilume/help/HlpTgvPl.html
+share/orbilume/help/HlpTgvRu.html"
+if [ -n "$python_source" ]; then
+  module=lib/python3/dist-packages/orbilume
+  compiled=$(cd "$build/python/orbilume" && ls _orbilume*.so)
+  expected+=$'\n'"$module/$compiled"
+  for file in "$python_source"/*.py; do expected+=$'\n'"$module/$(basename "$file")"; done
+  expected=$(LC_ALL=C sort <<<"$expected")
+fi
+installed=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+[ "$installed" = "$expected" ] || fail "installed files differ from the expected ones:
+$(diff <(echo "$expected") <(echo "$installed") || true)"
+
+for program in orbilume tgrv; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+done
+# The desktop entry must start the installed program and name the installed icon.
+desktop=$prefix/share/applications/$id.desktop
+exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+[ -x "$prefix/bin/$exec_program" ] || fail "Exec names $exec_program, which is not installed"
+[ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "Icon is not $id"
+echo "OK: $(wc -l <<<"$installed") files installed as expected"
