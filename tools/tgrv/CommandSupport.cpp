@@ -50,6 +50,18 @@ bool LoadRecord(ToolIo& io, const std::string& command, const std::string& path,
   return true;
 }
 
+bool LoadScene(ToolIo& io, const std::string& command, const std::string& path, orb::Global& g) {
+  orb::SceneRecord record;
+  if (!LoadRecord(io, command, path, record)) return false;
+  g = orb::Global{};
+  orb::ApplyStartDefaults(g);
+  g.SpiralMode = 0;
+  orb::ApplyFinalDefaults(g);
+  g.Stopped = 1;
+  orb::UnpackScene(record, g);
+  return true;
+}
+
 bool StoreRecord(ToolIo& io, const std::string& command, const std::string& path, const orb::SceneRecord& record) {
   const orb::IoResult result = orb::WriteFileAtomically(path, record.data(), record.size());
   if (result.ok()) return true;

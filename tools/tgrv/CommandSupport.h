@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Commands.h"
+#include "model/Global.h"
 #include "storage/SceneRecord.h"
 
 namespace tgrv {
@@ -24,6 +25,10 @@ int Failure(ToolIo& io, const std::string& command, const std::string& message);
 // the reason, naming the file ("...: 3823 bytes, a scene file has 3824"), and
 // returns false.
 bool LoadRecord(ToolIo& io, const std::string& command, const std::string& path, orb::SceneRecord& record);
+
+// Reads a scene file into g, a state as the window holds it once a scene is
+// open; on failure writes the reason as LoadRecord does and returns false.
+bool LoadScene(ToolIo& io, const std::string& command, const std::string& path, orb::Global& g);
 
 // Writes a record to path through a temporary file and a rename; on failure
 // writes the reason and returns false.

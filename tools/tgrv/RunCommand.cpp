@@ -1,9 +1,8 @@
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 
 #include "CommandLine.h"
 #include "CommandSupport.h"
+#include "LawOptions.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
 #include "storage/SceneRecord.h"
@@ -12,7 +11,7 @@ namespace tgrv {
 
 namespace {
 
-constexpr char kHelp[] =
+constexpr char kHelpStart[] =
     "Usage: tgrv run FILE --steps N -o OUT.tgrv [options]\n"
     "\n"
     "Makes N time steps of the scene file FILE and writes the result to OUT.tgrv\n"
@@ -20,12 +19,9 @@ constexpr char kHelp[] =
     "a rename). Settings not given are the window's defaults.\n"
     "\n"
     "  --steps N                  number of steps (0 or more)\n"
-    "  -o, --output OUT.tgrv      the file to write\n"
-    "  --formula E|PE|PES         the pair formula (E)\n"
-    "  --mode gravoscope|taoscope the display mode, which sets the pair signs (gravoscope)\n"
-    "  --cool                     damp every velocity by 1 % per step\n"
-    "  --leave-out LIST           PES summands to leave out, a comma list of 1, 2, 3:\n"
-    "                             1 is \"(1+6)'\", 2 is \"(2)'\", 3 is \"(3-:-5)'\"\n"
+    "  -o, --output OUT.tgrv      the file to write\n";
+
+constexpr char kHelpEnd[] =
     "  --keep-last-good           when a step faults, write the state after the last\n"
     "                             good step instead of nothing\n"
     "  --help                     show this text\n"
@@ -36,43 +32,6 @@ constexpr char kHelp[] =
     "On a terminal, a run that takes more than a second shows a progress bar on\n"
     "standard error.\n";
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-// The settings named by the options; an error text when one is not valid.
-std::string ReadSettings(const CommandLine& line, orb::LawSettings& s) {
-  if (const auto formula = line.Value("--formula")) {
-    const std::string f = Lower(*formula);
-    if (f == "e") s.formula = orb::Formula::E;
-    else if (f == "pe") s.formula = orb::Formula::PE;
-    else if (f == "pes") s.formula = orb::Formula::PES;
-    else return "unknown formula '" + *formula + "' (expected E, PE or PES)";
-  }
-  if (const auto mode = line.Value("--mode")) {
-    const std::string m = Lower(*mode);
-    if (m == "gravoscope") s.mode = orb::DisplayMode::Gravoscope;
-    else if (m == "taoscope") s.mode = orb::DisplayMode::Taoscope;
-    else return "unknown mode '" + *mode + "' (expected gravoscope or taoscope)";
-  }
-  s.Cool = line.Has("--cool");
-  if (const auto list = line.Value("--leave-out")) {
-    std::size_t start = 0;
-    while (true) {
-      const auto comma = list->find(',', start);
-      const std::string item = list->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      if (item == "1") s.LeaveOutT1 = true;
-      else if (item == "2") s.LeaveOutT2 = true;
-      else if (item == "3") s.LeaveOutT3 = true;
-      else return "--leave-out takes a comma list of 1, 2 and 3, not '" + *list + "'";
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
-  }
-  return {};
-}
-
 bool ReadStepCount(const std::string& text, std::int64_t& steps) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), steps);
   return !text.empty() && text[0] != '-' && ec == std::errc() && ptr == text.data() + text.size();
@@ -81,9 +40,10 @@ bool ReadStepCount(const std::string& text, std::int64_t& steps) {
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
-  CommandLine line("run", kHelp, 1, "expects exactly one scene file");
-  line.Flag("--cool").Flag("--keep-last-good");
-  line.Valued("--steps").Valued("--formula").Valued("--mode").Valued("--leave-out").Valued("-o").Valued("--output");
+  const std::string help = std::string(kHelpStart) + kLawOptionsHelp + kHelpEnd;
+  CommandLine line("run", help, 1, "expects exactly one scene file");
+  DeclareLawOptions(line);
+  line.Flag("--keep-last-good").Valued("--steps").Valued("-o").Valued("--output");
   if (const auto status = line.Parse(words, io)) return *status;
   const std::string& inPath = line.Operands()[0];
 
@@ -99,17 +59,10 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   const std::string outPath = shortOut ? *shortOut : *longOut;
 
   orb::LawSettings settings;
-  if (const std::string error = ReadSettings(line, settings); !error.empty()) return UsageError(io, "run", error);
+  if (const std::string error = ReadLawOptions(line, settings); !error.empty()) return UsageError(io, "run", error);
 
-  // A state as the window holds it once a scene is open.
   orb::Global g;
-  orb::ApplyStartDefaults(g);
-  g.SpiralMode = 0;
-  orb::ApplyFinalDefaults(g);
-  g.Stopped = 1;
-  orb::SceneRecord record;
-  if (!LoadRecord(io, "run", inPath, record)) return kExitFailure;
-  orb::UnpackScene(record, g);
+  if (!LoadScene(io, "run", inPath, g)) return kExitFailure;
 
   TerminalProgress progress(io.err, io.errIsTerminal);
   orb::Stepper engine;  // one thread per core
