@@ -19,7 +19,7 @@ TEST_F(ToolTest, VersionAndHelp) {
 
   const ToolResult help = Tgrv({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* command : {"show", "export", "import", "new", "run", "diff"}) {
+  for (const char* command : {"show", "export", "import", "new", "run", "diff", "stats"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
     const ToolResult own = Call({command, "--help"});
     EXPECT_EQ(own.status, 0) << command;
@@ -53,6 +53,11 @@ TEST_F(ToolTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
       {{"run", s, "--steps", "5", "-o", o, "--leave-out", "1,4"}, "comma list of 1, 2 and 3, not '1,4'"},
       {{"run", s, "--steps", "5", "-o", o, "--leave-out", ""}, "comma list of 1, 2 and 3"},
       {{"diff", s}, "tgrv diff: expects two scene files"},
+      {{"show", s, "--format", "csv", "--format", "json"}, "tgrv show: option --format is given more than once"},
+      {{"stats"}, "tgrv stats: expects exactly one scene file"},
+      {{"stats", s, "--format", "xml"}, "tgrv stats: unknown format 'xml' (expected text, csv or json)"},
+      {{"stats", s, "--formula", "X"}, "tgrv stats: unknown formula 'X'"},
+      {{"stats", s, "--steps", "3"}, "tgrv stats: unknown option --steps"},
   };
   for (const Case& c : cases) {
     const ToolResult result = Tgrv(c.args);
@@ -78,6 +83,7 @@ TEST_F(ToolTest, FileErrorsNameTheFileAndTheReason) {
       {{"run", PathOf("short.tgrv"), "--steps", "1", "-o", PathOf("o.tgrv")},
        "tgrv run: " + PathOf("short.tgrv") + ": 3823 bytes, a scene file has 3824\n"},
       {{"show", PathOf("empty.tgrv")}, "tgrv show: " + PathOf("empty.tgrv") + ": 0 bytes, a scene file has 3824\n"},
+      {{"stats", PathOf("short.tgrv")}, "tgrv stats: " + PathOf("short.tgrv") + ": 3823 bytes, a scene file has 3824\n"},
       {{"import", PathOf("none.csv"), PathOf("o.tgrv")},
        "tgrv import: " + PathOf("none.csv") + ": cannot be opened: No such file or directory"},
       {{"new", PathOf("no/such/folder/x.tgrv"), "--square"}, "tgrv new: Cannot create '" + PathOf("no/such/folder/x.tgrv")},
@@ -105,6 +111,7 @@ TEST_F(ToolTest, LostOutputIsStatusTwoWithOneMessage) {
       {{"export", a, "--decimal", "--format", "json"}, "tgrv export"},
       {{"diff", a, b}, "tgrv diff"},
       {{"diff", a, a}, "tgrv diff"},
+      {{"stats", a, "--format", "csv"}, "tgrv stats"},
       {{"show", "--help"}, "tgrv show"},
       {{"--help"}, "tgrv"},
       {{"--version"}, "tgrv"},

@@ -34,5 +34,6 @@ int ImportCommand(const std::vector<std::string>& words, ToolIo& io);
 int NewCommand(const std::vector<std::string>& words, ToolIo& io);
 int RunCommand(const std::vector<std::string>& words, ToolIo& io);
 int DiffCommand(const std::vector<std::string>& words, ToolIo& io);
+int StatsCommand(const std::vector<std::string>& words, ToolIo& io);
 
 }  // namespace tgrv

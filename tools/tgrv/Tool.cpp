@@ -17,11 +17,17 @@ constexpr char kHelp[] =
     "Works on Orbilume scene files (*.tgrv) without the window.\n"
     "\n"
     "Commands:\n"
-    "  show FILE [--all] [--exact]          print the time step, parameters and taons\n"
-    "  export FILE [--format csv|json]      write the whole record as exact text\n"
+    "  show FILE [--all] [--exact] [--format text|csv|json]\n"
+    "                                       print the time step, parameters and taons\n"
+    "  export FILE [--format csv|json] [--decimal]\n"
+    "                                       write the whole record as text, exactly\n"
     "  import TEXT OUT.tgrv                 write a scene file from such a text\n"
     "  new OUT.tgrv --square                write the easy square\n"
-    "  run FILE --steps N -o OUT.tgrv ...   make N time steps\n"
+    "  run FILE --steps N -o OUT.tgrv ...   make N time steps (--diagnostics OUT.csv\n"
+    "                                       records the scene figures on the way)\n"
+    "  stats FILE [options] [--format text|csv|json]\n"
+    "                                       print energy, momentum, closest pair and\n"
+    "                                       whether the law conserves them\n"
     "  diff A.tgrv B.tgrv                   compare two scene files value by value\n"
     "\n"
     "  --help     show this text ('tgrv COMMAND --help' for one command)\n"
@@ -36,7 +42,7 @@ using Command = int (*)(const std::vector<std::string>&, ToolIo&);
 const std::map<std::string, Command>& CommandTable() {
   static const std::map<std::string, Command> table = {
       {"show", ShowCommand}, {"export", ExportCommand}, {"import", ImportCommand},
-      {"new", NewCommand},   {"run", RunCommand},       {"diff", DiffCommand},
+      {"new", NewCommand},   {"run", RunCommand},       {"diff", DiffCommand},  {"stats", StatsCommand},
   };
   return table;
 }
