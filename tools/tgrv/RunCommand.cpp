@@ -1,7 +1,12 @@
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fstream>
+#include <optional>
 
 #include "CommandLine.h"
 #include "CommandSupport.h"
+#include "DiagnosticsRecorder.h"
 #include "LawOptions.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
@@ -19,7 +24,16 @@ constexpr char kHelpStart[] =
     "a rename). Settings not given are the window's defaults.\n"
     "\n"
     "  --steps N                  number of steps (0 or more)\n"
-    "  -o, --output OUT.tgrv      the file to write\n";
+    "  -o, --output OUT.tgrv      the file to write\n"
+    "  --diagnostics OUT.csv      record the scene figures of the run in OUT.csv ('-':\n"
+    "                             standard output), one row for step 0, for every\n"
+    "                             N-th step and for the last step, under the header\n"
+    "                             step,kinetic,potential,total,drift,px,py,pz,\n"
+    "                             closest_pair,closest_distance,conserved; values as\n"
+    "                             decimals that read back to their 80 bits, drift\n"
+    "                             relative to the total energy of step 0, pairs as\n"
+    "                             k-j, conserved 1 or 0 (see 'tgrv stats')\n"
+    "  --every N                  with --diagnostics: a row every N steps (1)\n";
 
 constexpr char kHelpEnd[] =
     "  --keep-last-good           when a step faults, write the state after the last\n"
@@ -30,7 +44,7 @@ constexpr char kHelpEnd[] =
     "or a non-finite value, as when two present taons share a position) stops the\n"
     "run; the exit status is then 1 and the message names the step that failed.\n"
     "On a terminal, a run that takes more than a second shows a progress bar on\n"
-    "standard error.\n";
+    "standard error, with the rate and the time left, and a summary line at its end.\n";
 
 bool ReadStepCount(const std::string& text, std::int64_t& steps) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), steps);
@@ -44,6 +58,7 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   CommandLine line("run", help, 1, "expects exactly one scene file");
   DeclareLawOptions(line);
   line.Flag("--keep-last-good").Valued("--steps").Valued("-o").Valued("--output");
+  line.Valued("--diagnostics").Valued("--every");
   if (const auto status = line.Parse(words, io)) return *status;
   const std::string& inPath = line.Operands()[0];
 
@@ -61,19 +76,56 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   orb::LawSettings settings;
   if (const std::string error = ReadLawOptions(line, settings); !error.empty()) return UsageError(io, "run", error);
 
+  const auto diagnosticsPath = line.Value("--diagnostics");
+  std::int64_t every = 1;
+  if (const auto everyText = line.Value("--every")) {
+    if (!diagnosticsPath) return UsageError(io, "run", "--every needs --diagnostics OUT.csv");
+    if (!ReadStepCount(*everyText, every) || every == 0)
+      return UsageError(io, "run", "--every takes a whole number 1 or more, not '" + *everyText + "'");
+  }
+
   orb::Global g;
   if (!LoadScene(io, "run", inPath, g)) return kExitFailure;
 
+  // The figures go to their file as the run makes them, so that a run that
+  // stops early keeps those it made; "-" is standard output.
+  std::ofstream diagnosticsFile;
+  std::optional<DiagnosticsRecorder> recorder;
+  if (diagnosticsPath) {
+    std::ostream* out = &io.out;
+    if (*diagnosticsPath != "-") {
+      diagnosticsFile.open(*diagnosticsPath, std::ios::binary | std::ios::trunc);
+      if (!diagnosticsFile)
+        return Failure(io, "run", *diagnosticsPath + ": cannot be written: " + std::strerror(errno));
+      out = &diagnosticsFile;
+    }
+    recorder.emplace(*out, settings, every);
+    recorder->Start(g);
+  }
+
   TerminalProgress progress(io.err, io.errIsTerminal);
+  std::vector<RunObserver*> observers = {&progress};
+  if (recorder) observers.push_back(&*recorder);
   orb::Stepper engine;  // one thread per core
-  const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, &progress);
+  const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, observers);
   progress.Finish(outcome.stepsDone, steps);
+
+  if (recorder) {
+    recorder->Finish(outcome.stepsDone, g);
+    if (diagnosticsFile.is_open() && !diagnosticsFile.flush())
+      return Failure(io, "run", *diagnosticsPath + ": write failed; nothing else was written");
+  }
 
   if (outcome.Faulted()) {
     std::string message = inPath + ": step " + std::to_string(outcome.failedStep) + " of " + std::to_string(steps) +
                           " failed with a floating-point fault (an invalid operation, a division by zero, "
                           "an overflow or a non-finite value)";
-    if (!line.Has("--keep-last-good")) return Failure(io, "run", message + "; nothing was written");
+    if (!line.Has("--keep-last-good")) {
+      if (!diagnosticsPath) return Failure(io, "run", message + "; nothing was written");
+      return Failure(io, "run",
+                     message + "; " + outPath + " was not written, the figures up to step " +
+                         std::to_string(outcome.stepsDone) + " were");
+    }
     if (!StoreRecord(io, "run", outPath, orb::PackScene(g))) {
       Failure(io, "run", message);
       return kExitFailure;
