@@ -14,7 +14,8 @@ namespace tgrv {
 // Their lines in a command's help text.
 inline constexpr char kLawOptionsHelp[] =
     "  --formula E|PE|PES         the pair formula (E)\n"
-    "  --mode gravoscope|taoscope the display mode, which sets the pair signs (gravoscope)\n"
+    "  --mode gravoscope|taoscope the display mode, which sets the pair signs\n"
+    "                             (gravoscope)\n"
     "  --cool                     damp every velocity by 1 % per step\n"
     "  --leave-out LIST           PES summands to leave out, a comma list of 1, 2, 3:\n"
     "                             1 is \"(1+6)'\", 2 is \"(2)'\", 3 is \"(3-:-5)'\"\n";

@@ -25,9 +25,10 @@ constexpr char kHelpStart[] =
     "\n"
     "  --steps N                  number of steps (0 or more)\n"
     "  -o, --output OUT.tgrv      the file to write\n"
-    "  --diagnostics OUT.csv      record the scene figures of the run in OUT.csv ('-':\n"
-    "                             standard output), one row for step 0, for every\n"
-    "                             N-th step and for the last step, under the header\n"
+    "  --diagnostics OUT.csv      record the scene figures of the run in OUT.csv\n"
+    "                             ('-': standard output), one row for step 0, for\n"
+    "                             every N-th step and for the last step, under the\n"
+    "                             header\n"
     "                             step,kinetic,potential,total,drift,px,py,pz,\n"
     "                             closest_pair,closest_distance,conserved; values as\n"
     "                             decimals that read back to their 80 bits, drift\n"
@@ -44,7 +45,8 @@ constexpr char kHelpEnd[] =
     "or a non-finite value, as when two present taons share a position) stops the\n"
     "run; the exit status is then 1 and the message names the step that failed.\n"
     "On a terminal, a run that takes more than a second shows a progress bar on\n"
-    "standard error, with the rate and the time left, and a summary line at its end.\n";
+    "standard error, with the rate and the time left, and a summary line at its\n"
+    "end.\n";
 
 bool ReadStepCount(const std::string& text, std::int64_t& steps) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), steps);
