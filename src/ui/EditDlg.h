@@ -57,6 +57,7 @@ class TEditDlg : public QDialog, private EditDlgUi {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   // Time step and parameters from their fields in the stored order; false
@@ -78,6 +79,7 @@ class TEditDlg : public QDialog, private EditDlgUi {
 
   bool EditListVelocities = false;
   bool fileDialogOpen_ = false;
+  QString savedCopyName_;  // the file Save As last wrote while the editor is open
 
   // The events the handlers hear of through watchers. Members, so that they
   // go before the controls do: a control's last events call no handler.
