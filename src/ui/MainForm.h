@@ -69,6 +69,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // Number of real paints of the view so far (show, expose, resize).
   int realPaintCount() const;
 
+  // Opens the scene file at `path` as File > Open does once a file is chosen.
+  void openScene(const QString& path);
+
   // The About box "About" shows; without one the window makes its own.
   void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
   // The taon editor dialog, for the scene commands.

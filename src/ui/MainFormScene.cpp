@@ -37,6 +37,10 @@ void TMainForm::New1Click() {
 void TMainForm::Open1Click() {
   const QString chosen = dialogs_.chooseSceneToOpen(this);
   if (chosen.isEmpty()) return;
+  openScene(chosen);
+}
+
+void TMainForm::openScene(const QString& chosen) {
   const std::string path = FileSystemName(chosen);
 
   SceneToOpen scene;
