@@ -56,6 +56,8 @@ TEditDlg::TEditDlg(Global& g, std::function<bool()> taoscopeSelected, UserPrompt
   // block follows the row being selected.
   connect(DaonsTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) { showTaonRowChange(current.row()); });
+  fullText_.watchFieldsOf(this);
+  fullText_.watch(NumberOfTaon);
   tableDoubleClicks_.watch(DaonsTable->viewport());
   connect(&tableDoubleClicks_, &DoubleClickWatcher::doubleClicked, this, &TEditDlg::DaonsTableDblClick);
   connect(&exposeWatcher_, &ExposeWatcher::exposed, this, [this] {

@@ -10,6 +10,7 @@
 #include "ui/DoubleClickWatcher.h"
 #include "ui/EditDlgUi.h"
 #include "ui/ExposeWatcher.h"
+#include "ui/FullTextWatcher.h"
 
 class QLineEdit;
 
@@ -85,6 +86,7 @@ class TEditDlg : public QDialog, private EditDlgUi {
   // go before the controls do: a control's last events call no handler.
   DoubleClickWatcher tableDoubleClicks_{DoubleClickWatcher::Afterwards::PassOn};  // DaonsTableDblClick
   ExposeWatcher exposeWatcher_;  // the dialog uncovered: FormPaint
+  FullTextWatcher fullText_;     // the fields' whole text: elided when too long, as tooltip
 };
 
 }  // namespace orb

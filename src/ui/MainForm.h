@@ -15,6 +15,7 @@
 #include "ui/DoubleClickWatcher.h"
 #include "ui/ExposeWatcher.h"
 #include "ui/FocusLeaveWatcher.h"
+#include "ui/FullTextWatcher.h"
 #include "ui/MainFormUi.h"
 #include "ui/ResizeWatcher.h"
 #include "view/Canvas.h"
@@ -89,6 +90,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void ShowSpinClick();
   void ShowNumbersOfPointsClick();
   void MoveToCenterClick();
+  void FitSceneClick();
   void Left1Click();
   void Right1Click();
   void Up1Click();
@@ -207,6 +209,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   ExposeWatcher exposeWatcher_;     // the window uncovered: a real paint of the view
   DoubleClickWatcher listingDoubleClicks_{DoubleClickWatcher::Afterwards::Consume};  // DaonsTableDblClick
   ResizeWatcher clientResize_;      // the client area's new size: the layout and FormResize
+  FullTextWatcher fullText_;        // the fields' and LTime's whole text: elided when too long, as tooltip
 };
 
 }  // namespace orb

@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -592,6 +594,37 @@ TEST_F(DistanceCalculatorTest, MeasuresTheRowsTheTableShows) {
   EXPECT_EQ(text("EditCal1Part2"), "0");
   EXPECT_EQ(text("EditResult1"), "0");
   EXPECT_EQ(text("EditResult2"), "13");
+}
+
+// The room a field has for its text, as QLineEdit lays it out: the style's
+// contents rectangle less the text margins and 2 pixels either side.
+int TextRoom(const QLineEdit* field) {
+  QStyleOptionFrame option;
+  option.initFrom(field);
+  option.rect = field->rect();
+  option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+  const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+  const QMargins m = field->textMargins();
+  return contents.width() - m.left() - m.right() - 4;
+}
+
+TEST_F(DistanceCalculatorTest, AResultOfFifteenDigitsShowsInFull) {
+  g.X[3] = 1, g.Y[3] = 1, g.Z[3] = 1;
+  g.X[4] = -100, g.Y[4] = 0.5L, g.Z[4] = 77;
+  dlg->FormPaint();
+  EXPECT_EQ(calculate(1, "1", "3"), "1.73205080756888");
+  EXPECT_EQ(calculate(2, "4", "2"), "121.845188661678");
+  for (const char* name : {"EditResult1", "EditResult2"}) {
+    QLineEdit* result = child(name);
+    EXPECT_LE(result->fontMetrics().horizontalAdvance(result->text()), TextRoom(result)) << name;
+    EXPECT_EQ(result->cursorPosition(), 0) << "shown from its first digit";
+  }
+  // So do the taon block's fields.
+  for (const char* name : {"EditX", "EditY", "EditW"}) {
+    QLineEdit* field = child(name);
+    field->setText(QStringLiteral("-0.935087066578397"));
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), TextRoom(field)) << name;
+  }
 }
 
 TEST_F(DistanceCalculatorTest, ValuesThatCannotBeReadLeaveTheResult) {
