@@ -33,6 +33,7 @@
 #include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
+#include "ui/ListingColumns.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
 #include "ui/ParameterField.h"
@@ -124,8 +125,11 @@ void MainFormUi::createPanControls(QMainWindow* window) {
   // run repaints them many times a second.
   DaonsTable->setItemDelegate(new ListingDelegate(DaonsTable));
   DaonsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // A long number is cut off at the cell's edge, on one line.
-  DaonsTable->setTextElideMode(Qt::ElideNone);
+  // One pixel below the window's font: a number with all 15 digits and its
+  // sign fits a third of the listing at the design size.
+  DaonsTable->setFont(DesignFont(DesignFace::MsSansSerif, 10));
+  // A number wider than its column ends in "…", on one line; its tooltip is whole.
+  DaonsTable->setTextElideMode(Qt::ElideRight);
   DaonsTable->setWordWrap(false);
   DaonsTable->setSelectionMode(QAbstractItemView::SingleSelection);
   DaonsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -371,15 +375,13 @@ void MainFormUi::layoutClientArea() {
   canvas_->setGeometry(0, 0, w, std::max(h - kPanHeight, 0));
 
   // The name, the pages, the memo and the listing end just left of Panel1;
-  // the listing's columns and its row header have one width.
+  // the listing's value columns share its width.
   const int L = Panel1->x();
   FName->resize(L - 2, FName->height());
   Comment->resize(L - 2, PageControl->height() - 29);
   PageControl->resize(L - 5, PageControl->height());
   DaonsTable->resize(L - 7, DaonsTable->height());
-  const int columnWidth = (L - 35) / 6;
-  DaonsTable->horizontalHeader()->setDefaultSectionSize(columnWidth);
-  DaonsTable->verticalHeader()->setFixedWidth(columnWidth);
+  ShareListingColumns(DaonsTable);
 }
 
 }  // namespace orb

@@ -158,8 +158,9 @@ TEST_F(FieldsTest, ListingColumnsTakeTheirWidthFromTheWindow) {
   open();
   auto* table = child<QTableView>("DaonsTable");
   EXPECT_EQ(table->width(), 345);
-  EXPECT_EQ(table->columnWidth(0), 52);
-  EXPECT_EQ(table->verticalHeader()->width(), 52);
+  // The three value columns fill what the row header leaves.
+  EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2), table->viewport()->width());
+  EXPECT_LE(table->verticalHeader()->width(), 30);
   EXPECT_EQ(table->rowHeight(0), 20);
   EXPECT_EQ(table->rowHeight(1), 19);
   EXPECT_EQ(table->rowHeight(2), 18);

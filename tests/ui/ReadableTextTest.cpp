@@ -16,6 +16,7 @@
 
 #include "figures/SampleScenes.h"
 #include "ui/FullTextWatcher.h"
+#include "ui/ListingModel.h"
 #include "ui/MainFormFixture.h"
 
 namespace orb::test {
@@ -101,6 +102,26 @@ TEST_F(ReadableTextTest, NoTextIsCutWithoutAMarkAtTheDesignSizeOrLarger) {
     resizeOuter(outer.width(), outer.height());
     EXPECT_EQ(CutTexts(form_.get()), QStringList());
   }
+}
+
+TEST_F(ReadableTextTest, ListingColumnsShareTheTableAtEverySize) {
+  openOnLongNumbers();
+  auto* table = child<QTableView>("DaonsTable");
+  for (QSize outer : {QSize(604, 431), QSize(800, 600), QSize(1280, 900)}) {
+    SCOPED_TRACE(outer.width());
+    resizeOuter(outer.width(), outer.height());
+    const int viewport = table->viewport()->width();
+    EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2), viewport);
+    for (int c = 0; c < 3; ++c) EXPECT_GE(table->columnWidth(c), viewport / 3) << c;
+    // A number of 15 digits fits its column whole, with the delegate's margins.
+    const QFontMetrics metrics(table->font());
+    EXPECT_LE(metrics.horizontalAdvance(form_->listing().cellText(1, 1)) + 6, table->columnWidth(0))
+        << form_->listing().cellText(1, 1).toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(form_->listing().cellText(2, 2)) + 6, table->columnWidth(1));
+  }
+  EXPECT_EQ(form_->listing().cellText(1, 1), QStringLiteral("0.935087066578397"));
+  EXPECT_EQ(table->textElideMode(), Qt::ElideRight);
+  EXPECT_EQ(table->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("0.935087066578397"));
 }
 
 TEST_F(ReadableTextTest, UsualContentShowsInFullAtTheDesignSize) {
