@@ -46,6 +46,17 @@ namespace {
 // Sizes of the design: the client area is 596 x 385 with the bottom panel
 // `Pan` 182 high, and `Panel1` 243 wide at its right inside Pan's 1-pixel bevel.
 constexpr int kClientWidth = 596, kClientHeight = 385, kPanHeight = 182, kPanel1Width = 243, kBevel = 1;
+// The pages, the listing and the name's top in Pan at the design size.
+constexpr int kPagesHeight = 152, kListingHeight = 125, kNameTop = 153;
+// The share of the height above the design's that goes to Pan.
+constexpr int kPanShareOfGrowth = 2;  // one half
+
+// Pan's height for a client area `height` pixels high: the design's, and
+// half of whatever the area has beyond the design's height.
+int PanHeightFor(int height) {
+  return kPanHeight + std::max(height - kClientHeight, 0) / kPanShareOfGrowth;
+}
+
 // The spin timer's interval.
 constexpr int kSpinIntervalMs = 300;
 
@@ -74,6 +85,9 @@ void MainFormUi::setupUi(QMainWindow* window) {
   client_ = new QWidget(window);
   client_->setObjectName(QStringLiteral("ClientArea"));
   client_->resize(kClientWidth, kClientHeight);
+  // Smaller, the mode buttons of Pan would run under Panel1 and the drawing
+  // area would vanish: the design size is the least the window takes.
+  client_->setMinimumSize(kClientWidth, kClientHeight);
   window->setCentralWidget(client_);
 
   canvas_ = Place(new CanvasWidget(client_), "Canvas", 0, 0, kClientWidth, kClientHeight - kPanHeight);
@@ -105,7 +119,7 @@ void MainFormUi::setupUi(QMainWindow* window) {
 }
 
 void MainFormUi::createPanControls(QMainWindow* window) {
-  PageControl = Place(new QTabWidget(Pan), "PageControl", 2, 0, 349, 152);
+  PageControl = Place(new QTabWidget(Pan), "PageControl", 2, 0, 349, kPagesHeight);
   // Tabs as narrow as the design's, so that both stay clear of the mode buttons.
   auto* narrowTabs = new NarrowTabStyle;
   narrowTabs->setParent(PageControl);
@@ -118,7 +132,7 @@ void MainFormUi::createPanControls(QMainWindow* window) {
   PageControl->addTab(TabSheet2, QStringLiteral("Commentary"));
   PageControl->setCurrentIndex(0);
 
-  DaonsTable = Place(new QTableView(TabSheet1), "DaonsTable", 0, -2, 349, 125);
+  DaonsTable = Place(new QTableView(TabSheet1), "DaonsTable", 0, -2, 349, kListingHeight);
   listingModel_ = new ListingModel(window);
   DaonsTable->setModel(listingModel_);
   // The cells are drawn without the standard delegate's text layout, since a
@@ -154,7 +168,7 @@ void MainFormUi::createPanControls(QMainWindow* window) {
   Comment = Place(new QPlainTextEdit(TabSheet2), "Comment", 0, 0, 341, 123);
   Comment->setPlainText(QStringLiteral("No Comment"));
 
-  FName = Place(new QLineEdit(QStringLiteral("File Name"), Pan), "FName", 0, 153, 353, 21);
+  FName = Place(new QLineEdit(QStringLiteral("File Name"), Pan), "FName", 0, kNameTop, 353, 21);
   FName->setReadOnly(true);
   SetFieldColours(FName, colour::Silver);
   SetTextColour(FName, colour::Blue);
@@ -368,11 +382,18 @@ void MainFormUi::createMenus(QMainWindow* window) {
 
 void MainFormUi::layoutClientArea() {
   // `Pan` is aligned to the bottom at full width, `Panel1` to Pan's right
-  // edge inside its bevel; the drawing area is everything above Pan.
+  // edge inside its bevel; the drawing area is everything above Pan. A window
+  // taller than the design's gives Pan a share of the extra height, so that
+  // the listing shows more rows.
   const int w = client_->width(), h = client_->height();
-  Pan->setGeometry(0, h - kPanHeight, w, kPanHeight);
-  Panel1->setGeometry(w - kBevel - kPanel1Width, kBevel, kPanel1Width, kPanHeight - 2 * kBevel);
-  canvas_->setGeometry(0, 0, w, std::max(h - kPanHeight, 0));
+  const int panHeight = PanHeightFor(h);
+  const int grown = panHeight - kPanHeight;
+  Pan->setGeometry(0, h - panHeight, w, panHeight);
+  Panel1->setGeometry(w - kBevel - kPanel1Width, kBevel, kPanel1Width, panHeight - 2 * kBevel);
+  canvas_->setGeometry(0, 0, w, std::max(h - panHeight, 0));
+  PageControl->resize(PageControl->width(), kPagesHeight + grown);
+  DaonsTable->resize(DaonsTable->width(), kListingHeight + grown);
+  FName->move(FName->x(), kNameTop + grown);
 
   // The name, the pages, the memo and the listing end just left of Panel1;
   // the listing's value columns share its width.

@@ -88,11 +88,15 @@ class ReadableTextTest : public MainFormTest {
     writeStartFile(QFile::encodeName(writeScene(QStringLiteral("long.tgrv"), scene)));
     open();
   }
+  // Resizes the window to an outer size as the design counts it: 604 x 431
+  // is the window's design size, and a larger size is as much larger (a
+  // test platform's frame may differ from a desktop's).
   void resizeOuter(int width, int height) {
-    const QSize frame = form_->frameGeometry().size() - form_->size();
-    form_->resize(width - frame.width(), height - frame.height());
+    if (designSize_.isEmpty()) designSize_ = form_->size();
+    form_->resize(designSize_ + QSize(width - 604, height - 431));
     QApplication::processEvents();
   }
+  QSize designSize_;
 };
 
 TEST_F(ReadableTextTest, NoTextIsCutWithoutAMarkAtTheDesignSizeOrLarger) {
@@ -122,6 +126,61 @@ TEST_F(ReadableTextTest, ListingColumnsShareTheTableAtEverySize) {
   EXPECT_EQ(form_->listing().cellText(1, 1), QStringLiteral("0.935087066578397"));
   EXPECT_EQ(table->textElideMode(), Qt::ElideRight);
   EXPECT_EQ(table->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("0.935087066578397"));
+}
+
+TEST_F(ReadableTextTest, ALargerWindowShowsMoreRowsAndASmallerOneIsRefused) {
+  openOnLongNumbers();
+  auto* table = child<QTableView>("DaonsTable");
+  auto* pan = child<QWidget>("Pan");
+  auto* canvas = child<QWidget>("Canvas");
+  auto* name = child<QLineEdit>("FName");
+  const QRect designPan = pan->geometry(), designName = name->geometry(), designTable = table->geometry();
+  EXPECT_EQ(designPan, QRect(0, 203, 596, 182));
+  EXPECT_EQ(designName, QRect(0, 153, 350, 21));
+  EXPECT_EQ(designTable.height(), 125);
+  const int designRows = table->rowAt(table->viewport()->height() - 1);
+
+  resizeOuter(1280, 900);
+  EXPECT_GT(table->height(), 2 * designTable.height());
+  EXPECT_GT(table->rowAt(table->viewport()->height() - 1), 2 * designRows) << "more listing rows";
+  EXPECT_GT(canvas->height(), 2 * 203) << "the drawing area keeps the larger share";
+  EXPECT_EQ(canvas->geometry().bottom() + 1, pan->y());
+  EXPECT_EQ(pan->geometry().bottom() + 1, form_->centralWidget()->height());
+  // The name stays just below the pages, Panel1's controls at their places.
+  EXPECT_EQ(name->y(), child<QWidget>("PageControl")->geometry().bottom() + 2);
+  EXPECT_EQ(child<QWidget>("Go")->geometry(), QRect(91, 152, 54, 25));
+
+  // Back at the design size everything is where it was; below it the window
+  // keeps the design size, so that nothing overlaps.
+  resizeOuter(604, 431);
+  EXPECT_EQ(pan->geometry(), designPan);
+  EXPECT_EQ(name->geometry(), designName);
+  EXPECT_EQ(table->geometry(), designTable);
+  resizeOuter(500, 300);
+  EXPECT_EQ(form_->centralWidget()->size(), QSize(596, 385));
+  EXPECT_EQ(pan->geometry(), designPan);
+}
+
+TEST_F(ReadableTextTest, FitSceneBringsEveryTaonIntoTheDrawingArea) {
+  openOnLongNumbers();
+  for (QSize outer : {QSize(604, 431), QSize(1280, 900)}) {
+    SCOPED_TRACE(outer.width());
+    resizeOuter(outer.width(), outer.height());
+    g().Scale = 9000;  // far too close: most taons off the area
+    g().PanX = 400;
+    form_->RedrawView();
+    triggerAction("FitScene");
+    const QWidget* canvas = child<QWidget>("Canvas");
+    for (int k = 1; k <= 4; ++k) {
+      ASSERT_TRUE(g().ScreenValid[k]) << k;
+      EXPECT_GE(g().ScreenX[k], 0) << k;
+      EXPECT_LE(g().ScreenX[k] + 2, canvas->width()) << k;
+      EXPECT_GE(g().ScreenY[k], 0) << k;
+      EXPECT_LE(g().ScreenY[k] + 2, canvas->height()) << k;
+      EXPECT_NE(form_->canvasImage().pixel(g().ScreenX[k], g().ScreenY[k]) & 0xFFFFFFu, 0u) << "drawn " << k;
+    }
+  }
+  EXPECT_EQ(child<QAction>("FitScene")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F8));
 }
 
 TEST_F(ReadableTextTest, UsualContentShowsInFullAtTheDesignSize) {
