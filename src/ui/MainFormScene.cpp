@@ -11,6 +11,7 @@
 #include "ui/DoubleClickLabel.h"
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
+#include "ui/ResetButton.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
@@ -86,9 +87,7 @@ void TMainForm::SaveSceneAs() {
 void TMainForm::Null00Click() {
   if (session_.ResetVelocities() != ResetResult::VelocitiesZeroed) return;
   Null00->setText(QStringLiteral("Yes Null"));
-  QPalette palette = Null00->palette();
-  palette.setColor(QPalette::ButtonText, ToQColor(colour::Maroon));
-  Null00->setPalette(palette);
+  SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
   FillListing();
   // Cancelled, the velocities stay zero in the state and unsaved.
   SaveSceneAs();

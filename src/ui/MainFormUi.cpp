@@ -38,6 +38,7 @@
 #include "ui/ListingModel.h"
 #include "ui/ParameterField.h"
 #include "ui/ParameterKeyFilter.h"
+#include "ui/ResetButton.h"
 
 namespace orb {
 
@@ -239,7 +240,7 @@ void MainFormUi::createPanel1Controls(QMainWindow* window) {
     Cool->setAutoFillBackground(true);
   }
 
-  Null00 = Place(new QToolButton(Panel1), "Null00", 96, 104, 17, 23);
+  Null00 = Place(new ResetButton(Panel1), "Null00", 96, 104, 17, 23);
   Null00->setText(QStringLiteral("0"));
   Null00->setFont(DesignFont(DesignFace::Arial, 16, true));
   Null00->setToolTip(QStringLiteral("Make null of velocity"));

@@ -17,6 +17,7 @@
 #include "figures/SampleScenes.h"
 #include "ui/FullTextWatcher.h"
 #include "ui/ListingModel.h"
+#include "ui/ResetButton.h"
 #include "ui/MainFormFixture.h"
 
 namespace orb::test {
@@ -181,6 +182,31 @@ TEST_F(ReadableTextTest, FitSceneBringsEveryTaonIntoTheDrawingArea) {
     }
   }
   EXPECT_EQ(child<QAction>("FitScene")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F8));
+}
+
+TEST_F(ReadableTextTest, TheVelocityResetLooksDisabledAndShowsYesNullWhole) {
+  openOnLongNumbers();
+  auto* reset = qobject_cast<ResetButton*>(child<QToolButton>("Null00"));
+  ASSERT_NE(reset, nullptr);
+  SetEnabledCaptionColour(reset, QColor(0x80, 0, 0));
+  EXPECT_NE(reset->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(0x80, 0, 0));
+  reset->setEnabled(true);
+  const QImage enabled = reset->grab().toImage();
+  reset->setEnabled(false);
+  const QImage disabled = reset->grab().toImage();
+  EXPECT_FALSE(enabled == disabled) << "a disabled reset looks different";
+
+  // "Yes Null" on two lines, each word whole inside the 17 x 23 button.
+  reset->setText(QStringLiteral("Yes Null"));
+  QFont f = reset->font();
+  f.setPixelSize(reset->captionPixelSize());
+  EXPECT_GE(f.pixelSize(), 8) << "readable";
+  const QFontMetrics metrics(f);
+  for (const char* word : {"Yes", "Null"}) EXPECT_LE(metrics.horizontalAdvance(QLatin1String(word)), reset->width() - 2);
+  EXPECT_LE(2 * metrics.height(), reset->height() - 2);
+  // The one-character caption keeps the button's own font.
+  reset->setText(QStringLiteral("0"));
+  EXPECT_EQ(reset->captionPixelSize(), 16);
 }
 
 TEST_F(ReadableTextTest, UsualContentShowsInFullAtTheDesignSize) {
