@@ -127,6 +127,9 @@ DistanceCalculator::DistanceCalculator(int number, QPoint origin, QWidget* dialo
   QFont resultFont = DialogFont();
   resultFont.setPixelSize(10);
   result_->setFont(resultFont);
+  // A distance below 1 has a "0." in front of its 15 digits: the text may
+  // use the 2 pixels either side that QLineEdit keeps free.
+  result_->setTextMargins(-2, 0, -2, 0);
 
   calculate_ = new QPushButton(QStringLiteral("Calculate ") + n, dialog);
   calculate_->setObjectName(QStringLiteral("Calculate") + n);

@@ -611,12 +611,15 @@ int TextRoom(const QLineEdit* field) {
 TEST_F(DistanceCalculatorTest, AResultOfFifteenDigitsShowsInFull) {
   g.X[3] = 1, g.Y[3] = 1, g.Z[3] = 1;
   g.X[4] = -100, g.Y[4] = 0.5L, g.Z[4] = 77;
+  g.X[5] = 0.5L, g.Y[5] = 0.5L, g.Z[5] = 0.1L;
   dlg->FormPaint();
   EXPECT_EQ(calculate(1, "1", "3"), "1.73205080756888");
   EXPECT_EQ(calculate(2, "4", "2"), "121.845188661678");
-  for (const char* name : {"EditResult1", "EditResult2"}) {
+  EXPECT_EQ(calculate(3, "1", "5"), "0.714142842854285");
+  for (const char* name : {"EditResult1", "EditResult2", "EditResult3", "GroupRange1", "GroupRange2", "GroupRange3"}) {
     QLineEdit* result = child(name);
     EXPECT_LE(result->fontMetrics().horizontalAdvance(result->text()), TextRoom(result)) << name;
+    if (result->isReadOnly()) continue;
     EXPECT_EQ(result->cursorPosition(), 0) << "shown from its first digit";
   }
   // So do the taon block's fields.

@@ -109,6 +109,14 @@ TEST_F(ReadableTextTest, NoTextIsCutWithoutAMarkAtTheDesignSizeOrLarger) {
   }
 }
 
+TEST_F(ReadableTextTest, NoTextOfTheEditorIsCutWithoutAMark) {
+  openOnLongNumbers();
+  runNew([](TEditDlg& editor) {
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(&editor), QStringList());
+  });
+}
+
 TEST_F(ReadableTextTest, ListingColumnsShareTheTableAtEverySize) {
   openOnLongNumbers();
   auto* table = child<QTableView>("DaonsTable");
