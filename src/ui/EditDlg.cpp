@@ -56,6 +56,8 @@ TEditDlg::TEditDlg(Global& g, std::function<bool()> taoscopeSelected, UserPrompt
   // block follows the row being selected.
   connect(DaonsTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) { showTaonRowChange(current.row()); });
+  fullText_.watchFieldsOf(this);
+  fullText_.watch(NumberOfTaon);
   tableDoubleClicks_.watch(DaonsTable->viewport());
   connect(&tableDoubleClicks_, &DoubleClickWatcher::doubleClicked, this, &TEditDlg::DaonsTableDblClick);
   connect(&exposeWatcher_, &ExposeWatcher::exposed, this, [this] {
@@ -112,7 +114,7 @@ void TEditDlg::ShowTaonInEditor(int row) {
 }
 
 void TEditDlg::FormPaint() {
-  EditFileName->setText(QString::fromStdString(g_.SceneFileName));
+  EditFileName->setText(savedCopyName_.isEmpty() ? QString::fromStdString(g_.SceneFileName) : savedCopyName_);
   ShowTaonInEditor();
   EditDT->setText(NumberToText(g_.Dt));
   const std::array<Extended*, 15> parameters = ParameterRefs(g_);
@@ -132,6 +134,9 @@ void TEditDlg::DaonsTableDblClick() {
 }
 
 bool TEditDlg::ConvertField(QLineEdit* field, Extended& target) {
+  // A field left as it was shown keeps its value exactly: reading the text
+  // back would round it to the 15 digits it is shown with.
+  if (field->text() == NumberToText(target)) return true;
   const std::optional<Extended> value = TextToNumber(field->text());
   if (!value && ShowsNonFiniteValue(field->text(), target)) return true;
   if (!value) {
@@ -152,6 +157,9 @@ void TEditDlg::SubmitClick() {
     return;
   }
   g_.TaonPresent[k] = DaoTrue->isChecked() ? 1 : 0;
+  // The next step starts from the next-step values and the view draws the
+  // plot values: both take the edit, or a run would jump back to the old ones.
+  AlignCompanions(g_, k);
   FillEditorTable();
 }
 
@@ -187,7 +195,16 @@ void TEditDlg::SaveasClick() {
   if (path.isEmpty()) return;
   EditFileName->setText(path);
   if (!ReadParameterFields()) return;
-  ShowSessionMessage(prompts_, this, session_.WriteSceneCopy(path.toStdString()).message);
+  const Outcome<SaveResult> written = session_.WriteSceneCopy(path.toStdString());
+  // The copy's name stays in view through the repaints that follow the file
+  // dialog, until the editor is closed.
+  if (written.result == SaveResult::Saved) savedCopyName_ = path;
+  ShowSessionMessage(prompts_, this, written.message);
+}
+
+void TEditDlg::hideEvent(QHideEvent* event) {
+  savedCopyName_.clear();
+  QDialog::hideEvent(event);
 }
 
 void TEditDlg::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 #include "ui/DoubleClickWatcher.h"
 #include "ui/EditDlgUi.h"
 #include "ui/ExposeWatcher.h"
+#include "ui/FullTextWatcher.h"
 
 class QLineEdit;
 
@@ -57,6 +58,7 @@ class TEditDlg : public QDialog, private EditDlgUi {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   // Time step and parameters from their fields in the stored order; false
@@ -78,11 +80,13 @@ class TEditDlg : public QDialog, private EditDlgUi {
 
   bool EditListVelocities = false;
   bool fileDialogOpen_ = false;
+  QString savedCopyName_;  // the file Save As last wrote while the editor is open
 
   // The events the handlers hear of through watchers. Members, so that they
   // go before the controls do: a control's last events call no handler.
   DoubleClickWatcher tableDoubleClicks_{DoubleClickWatcher::Afterwards::PassOn};  // DaonsTableDblClick
   ExposeWatcher exposeWatcher_;  // the dialog uncovered: FormPaint
+  FullTextWatcher fullText_;     // the fields' whole text: elided when too long, as tooltip
 };
 
 }  // namespace orb

@@ -100,6 +100,10 @@ void EditDlgUi::buildParameters(QDialog* dialog) {
                              QStringLiteral("GroupRange%1").arg(group + 1), left + 24, 136, 49, 21);
     range->setReadOnly(true);
     range->setCursorPosition(0);
+    // 10 pixels: the range's text fits its 49 pixels whole, with no "…".
+    QFont rangeFont = DialogFont();
+    rangeFont.setPixelSize(10);
+    range->setFont(rangeFont);
     SetFieldColours(range, kColours[group], kRangeText[group]);
   }
 }

@@ -16,6 +16,8 @@ QVariant EditorTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return cells_[index.row()][index.column()];
+    case Qt::ToolTipRole:  // the whole text of a number the column elides
+      return cells_[index.row()][index.column()].isEmpty() ? QVariant() : QVariant(cells_[index.row()][index.column()]);
     case Qt::BackgroundRole:
       if (header) return QGuiApplication::palette().button();
       return {};

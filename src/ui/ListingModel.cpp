@@ -61,7 +61,8 @@ int ListingModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 int ListingModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
 
 QVariant ListingModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  // The tooltip gives the whole text of a cell too narrow for it.
+  if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid()) return {};
   const Row& row = rows_[index.row()];
   return row.present ? NumberToText(row.value[index.column()]) : QString();
 }

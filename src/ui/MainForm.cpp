@@ -149,7 +149,11 @@ bool TMainForm::readField(QLineEdit* field, Extended& target) {
   return true;
 }
 
-void TMainForm::EditDTExit() { readField(EditDT, g_.Dt); }
+void TMainForm::EditDTExit() {
+  // Left as shown, the time step keeps its exact value, as the group fields do.
+  if (EditDT->text() == NumberToText(g_.Dt)) return;
+  readField(EditDT, g_.Dt);
+}
 
 void TMainForm::groupFieldExit(int index) {
   Extended* const parameters[15] = {&g_.A1, &g_.B1, &g_.C1, &g_.D1, &g_.F1, &g_.A2, &g_.B2, &g_.C2,

@@ -15,6 +15,7 @@
 #include "ui/DoubleClickWatcher.h"
 #include "ui/ExposeWatcher.h"
 #include "ui/FocusLeaveWatcher.h"
+#include "ui/FullTextWatcher.h"
 #include "ui/MainFormUi.h"
 #include "ui/ResizeWatcher.h"
 #include "view/Canvas.h"
@@ -69,6 +70,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // Number of real paints of the view so far (show, expose, resize).
   int realPaintCount() const;
 
+  // Opens the scene file at `path` as File > Open does once a file is chosen.
+  void openScene(const QString& path);
+
   // The About box "About" shows; without one the window makes its own.
   void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
   // The taon editor dialog, for the scene commands.
@@ -86,6 +90,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void ShowSpinClick();
   void ShowNumbersOfPointsClick();
   void MoveToCenterClick();
+  void FitSceneClick();
   void Left1Click();
   void Right1Click();
   void Up1Click();
@@ -204,6 +209,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   ExposeWatcher exposeWatcher_;     // the window uncovered: a real paint of the view
   DoubleClickWatcher listingDoubleClicks_{DoubleClickWatcher::Afterwards::Consume};  // DaonsTableDblClick
   ResizeWatcher clientResize_;      // the client area's new size: the layout and FormResize
+  FullTextWatcher fullText_;        // the fields' and LTime's whole text: elided when too long, as tooltip
 };
 
 }  // namespace orb

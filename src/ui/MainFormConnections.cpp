@@ -51,6 +51,8 @@ void TMainForm::connectControls() {
   connect(Null00, &QToolButton::clicked, this, &TMainForm::Null00Click);
   connect(Comment, &QPlainTextEdit::textChanged, this, &TMainForm::CommentChange);
   commentLeave_.watch(Comment);
+  fullText_.watchFieldsOf(this);
+  fullText_.watch(LTime);
   connect(&commentLeave_, &FocusLeaveWatcher::left, this, &TMainForm::CommentExit);
 
   connect(New1, &QAction::triggered, this, &TMainForm::New1Click);
@@ -65,6 +67,7 @@ void TMainForm::connectControls() {
   connect(ShowSpin, &QAction::triggered, this, &TMainForm::ShowSpinClick);
   connect(ShowNumbersOfPoints, &QAction::triggered, this, &TMainForm::ShowNumbersOfPointsClick);
   connect(MoveToCenter1, &QAction::triggered, this, &TMainForm::MoveToCenterClick);
+  connect(FitScene1, &QAction::triggered, this, &TMainForm::FitSceneClick);
   connect(Left1, &QAction::triggered, this, &TMainForm::Left1Click);
   connect(Right1, &QAction::triggered, this, &TMainForm::Right1Click);
   connect(Up1, &QAction::triggered, this, &TMainForm::Up1Click);

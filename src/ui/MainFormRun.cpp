@@ -14,6 +14,7 @@
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
+#include "ui/ResetButton.h"
 #include "ui/UserPrompts.h"
 
 namespace orb {
@@ -62,9 +63,7 @@ void TMainForm::GoClick() {
   setImagesEnabled(false);
   setNull00Enabled(false);
   Null00->setText(QStringLiteral("0"));
-  QPalette p = Null00->palette();
-  p.setColor(QPalette::ButtonText, ToQColor(colour::Maroon));
-  Null00->setPalette(p);
+  SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
   RunSteps(g_.StepCount);
 }
 

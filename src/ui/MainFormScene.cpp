@@ -11,6 +11,7 @@
 #include "ui/DoubleClickLabel.h"
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
+#include "ui/ResetButton.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
@@ -37,6 +38,10 @@ void TMainForm::New1Click() {
 void TMainForm::Open1Click() {
   const QString chosen = dialogs_.chooseSceneToOpen(this);
   if (chosen.isEmpty()) return;
+  openScene(chosen);
+}
+
+void TMainForm::openScene(const QString& chosen) {
   const std::string path = FileSystemName(chosen);
 
   SceneToOpen scene;
@@ -89,9 +94,7 @@ void TMainForm::SaveSceneAs() {
 void TMainForm::Null00Click() {
   if (session_.ResetVelocities() != ResetResult::VelocitiesZeroed) return;
   Null00->setText(QStringLiteral("Yes Null"));
-  QPalette palette = Null00->palette();
-  palette.setColor(QPalette::ButtonText, ToQColor(colour::Maroon));
-  Null00->setPalette(palette);
+  SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
   FillListing();
   // Cancelled, the velocities stay zero in the state and unsaved.
   SaveSceneAs();

@@ -33,10 +33,12 @@
 #include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
+#include "ui/ListingColumns.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
 #include "ui/ParameterField.h"
 #include "ui/ParameterKeyFilter.h"
+#include "ui/ResetButton.h"
 
 namespace orb {
 
@@ -45,6 +47,17 @@ namespace {
 // Sizes of the design: the client area is 596 x 385 with the bottom panel
 // `Pan` 182 high, and `Panel1` 243 wide at its right inside Pan's 1-pixel bevel.
 constexpr int kClientWidth = 596, kClientHeight = 385, kPanHeight = 182, kPanel1Width = 243, kBevel = 1;
+// The pages, the listing and the name's top in Pan at the design size.
+constexpr int kPagesHeight = 152, kListingHeight = 125, kNameTop = 153;
+// The share of the height above the design's that goes to Pan.
+constexpr int kPanShareOfGrowth = 2;  // one half
+
+// Pan's height for a client area `height` pixels high: the design's, and
+// half of whatever the area has beyond the design's height.
+int PanHeightFor(int height) {
+  return kPanHeight + std::max(height - kClientHeight, 0) / kPanShareOfGrowth;
+}
+
 // The spin timer's interval.
 constexpr int kSpinIntervalMs = 300;
 
@@ -73,6 +86,9 @@ void MainFormUi::setupUi(QMainWindow* window) {
   client_ = new QWidget(window);
   client_->setObjectName(QStringLiteral("ClientArea"));
   client_->resize(kClientWidth, kClientHeight);
+  // Smaller, the mode buttons of Pan would run under Panel1 and the drawing
+  // area would vanish: the design size is the least the window takes.
+  client_->setMinimumSize(kClientWidth, kClientHeight);
   window->setCentralWidget(client_);
 
   canvas_ = Place(new CanvasWidget(client_), "Canvas", 0, 0, kClientWidth, kClientHeight - kPanHeight);
@@ -104,7 +120,7 @@ void MainFormUi::setupUi(QMainWindow* window) {
 }
 
 void MainFormUi::createPanControls(QMainWindow* window) {
-  PageControl = Place(new QTabWidget(Pan), "PageControl", 2, 0, 349, 152);
+  PageControl = Place(new QTabWidget(Pan), "PageControl", 2, 0, 349, kPagesHeight);
   // Tabs as narrow as the design's, so that both stay clear of the mode buttons.
   auto* narrowTabs = new NarrowTabStyle;
   narrowTabs->setParent(PageControl);
@@ -117,15 +133,18 @@ void MainFormUi::createPanControls(QMainWindow* window) {
   PageControl->addTab(TabSheet2, QStringLiteral("Commentary"));
   PageControl->setCurrentIndex(0);
 
-  DaonsTable = Place(new QTableView(TabSheet1), "DaonsTable", 0, -2, 349, 125);
+  DaonsTable = Place(new QTableView(TabSheet1), "DaonsTable", 0, -2, 349, kListingHeight);
   listingModel_ = new ListingModel(window);
   DaonsTable->setModel(listingModel_);
   // The cells are drawn without the standard delegate's text layout, since a
   // run repaints them many times a second.
   DaonsTable->setItemDelegate(new ListingDelegate(DaonsTable));
   DaonsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // A long number is cut off at the cell's edge, on one line.
-  DaonsTable->setTextElideMode(Qt::ElideNone);
+  // One pixel below the window's font: a number with all 15 digits and its
+  // sign fits a third of the listing at the design size.
+  DaonsTable->setFont(DesignFont(DesignFace::MsSansSerif, 10));
+  // A number wider than its column ends in "…", on one line; its tooltip is whole.
+  DaonsTable->setTextElideMode(Qt::ElideRight);
   DaonsTable->setWordWrap(false);
   DaonsTable->setSelectionMode(QAbstractItemView::SingleSelection);
   DaonsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -150,7 +169,7 @@ void MainFormUi::createPanControls(QMainWindow* window) {
   Comment = Place(new QPlainTextEdit(TabSheet2), "Comment", 0, 0, 341, 123);
   Comment->setPlainText(QStringLiteral("No Comment"));
 
-  FName = Place(new QLineEdit(QStringLiteral("File Name"), Pan), "FName", 0, 153, 353, 21);
+  FName = Place(new QLineEdit(QStringLiteral("File Name"), Pan), "FName", 0, kNameTop, 353, 21);
   FName->setReadOnly(true);
   SetFieldColours(FName, colour::Silver);
   SetTextColour(FName, colour::Blue);
@@ -178,13 +197,22 @@ void MainFormUi::createPanel1Controls(QMainWindow* window) {
   PolyExpSum = Place(new QRadioButton(QStringLiteral("PES"), Panel1), "PolyExpSum", 56, 48, 41, 17);
   SetTextColour(PolyExpSum, colour::Blue);
   auto* formulas = new QButtonGroup(window);
-  for (QRadioButton* b : {Exponential, PolyExpon, PolyExpSum}) formulas->addButton(b);
+  // One pixel smaller than the window's font: "PES" and "(3-:-5)'" then end
+  // before the next control instead of under it.
+  const QFont switchFont = DesignFont(DesignFace::MsSansSerif, 10);
+  for (QRadioButton* b : {Exponential, PolyExpon, PolyExpSum}) {
+    formulas->addButton(b);
+    b->setFont(switchFont);
+  }
   Exponential->setChecked(true);
 
   CheckBox1 = Place(new QCheckBox(QStringLiteral("(1+6)'"), Panel1), "CheckBox1", 8, 16, 49, 17);
   CheckBox2 = Place(new QCheckBox(QStringLiteral("(2)'"), Panel1), "CheckBox2", 8, 33, 49, 16);
   CheckBox3 = Place(new QCheckBox(QStringLiteral("(3-:-5)'"), Panel1), "CheckBox3", 8, 48, 49, 17);
-  for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) SetTextColour(c, colour::Blue);
+  for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) {
+    SetTextColour(c, colour::Blue);
+    c->setFont(switchFont);
+  }
 
   QFont bold13 = window->font();
   bold13.setPixelSize(13);
@@ -212,7 +240,7 @@ void MainFormUi::createPanel1Controls(QMainWindow* window) {
     Cool->setAutoFillBackground(true);
   }
 
-  Null00 = Place(new QToolButton(Panel1), "Null00", 96, 104, 17, 23);
+  Null00 = Place(new ResetButton(Panel1), "Null00", 96, 104, 17, 23);
   Null00->setText(QStringLiteral("0"));
   Null00->setFont(DesignFont(DesignFace::Arial, 16, true));
   Null00->setToolTip(QStringLiteral("Make null of velocity"));
@@ -248,17 +276,23 @@ void MainFormUi::createViewButtons() {
     int x, y, width;
     const char16_t* caption;
     int pixels;
+    const char* tip;  // the symbols and the empty caption say too little
   };
   const Button buttons[] = {
-      {&DaoBack, "DaoBack", 4, 107, 37, u"\u2196", 19},   {&DaoTeta, "DaoTeta", 44, 107, 23, u"\u2191", 19},
-      {&DaoPsi, "DaoPsi", 68, 107, 23, u"\u2197", 19},    {&DaoPhi, "DaoPhi", 20, 131, 23, u"\u2190", 16},
-      {&DaoStop, "DaoStop", 44, 131, 23, u"", 19},        {&DaoPhi1, "DaoPhi1", 68, 131, 23, u"\u2192", 16},
-      {&DaoForvard, "DaoForvard", 4, 155, 37, u"\u2198", 19}, {&DaoTeta1, "DaoTeta1", 44, 155, 23, u"\u2193", 19},
-      {&DaoPsi1, "DaoPsi1", 68, 155, 23, u"\u2199", 19},
+      {&DaoBack, "DaoBack", 4, 107, 37, u"\u2196", 19, "Zoom out"},
+      {&DaoTeta, "DaoTeta", 44, 107, 23, u"\u2191", 19, "Tilt up"},
+      {&DaoPsi, "DaoPsi", 68, 107, 23, u"\u2197", 19, "Roll about the line of sight"},
+      {&DaoPhi, "DaoPhi", 20, 131, 23, u"\u2190", 16, "Turn left"},
+      {&DaoStop, "DaoStop", 44, 131, 23, u"", 19, "Stop the spin"},
+      {&DaoPhi1, "DaoPhi1", 68, 131, 23, u"\u2192", 16, "Turn right"},
+      {&DaoForvard, "DaoForvard", 4, 155, 37, u"\u2198", 19, "Zoom in"},
+      {&DaoTeta1, "DaoTeta1", 44, 155, 23, u"\u2193", 19, "Tilt down"},
+      {&DaoPsi1, "DaoPsi1", 68, 155, 23, u"\u2199", 19, "Roll the other way"},
   };
   for (const Button& b : buttons) {
     auto* button = Place(new QToolButton(Panel1), b.name, b.x, b.y, b.width, 22);
     button->setText(QString::fromUtf16(b.caption));
+    button->setToolTip(QString::fromLatin1(b.tip));
     button->setFont(DesignFont(DesignFace::Arrows, b.pixels));
     button->setFocusPolicy(Qt::NoFocus);
     *b.member = button;
@@ -277,6 +311,11 @@ void MainFormUi::createParameterFields() {
       const int i = group * 5 + row;
       auto* field = Place(new ParameterField(keyFilter_, Panel1), kNames[i], 136 + 40 * group, 24 * row, 25, 21);
       field->setText(QString::fromLatin1(kStartTexts[row]));
+      // A 25-pixel field shows a four-digit value such as 2.718 in the sans
+      // font at 9 pixels once the text may use the 2 pixels either side that
+      // QLineEdit keeps free; longer values are elided, their tooltip whole.
+      field->setFont(DesignFont(DesignFace::MsSansSerif, 9));
+      field->setTextMargins(-2, 0, -2, 0);
       SetFieldColours(field, kGroupColours[group]);
       groupFields_[i] = field;
     }
@@ -302,27 +341,29 @@ void MainFormUi::createMenus(QMainWindow* window) {
     return a;
   };
 
-  QMenu* file = window->menuBar()->addMenu(QStringLiteral("File"));
+  QMenu* file = window->menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
-  item(file, &New1, "New1", QStringLiteral("New"), QKeySequence(Qt::Key_F2));
-  item(file, &Open1, "Open1", QStringLiteral("Open"), QKeySequence(Qt::Key_F3));
-  item(file, &Save1, "Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-  item(file, &Saveas1, "Saveas1", QStringLiteral("Save As ..."), QKeySequence());
-  item(file, &ExportPicture1, "ExportPicture1", QStringLiteral("Export Picture..."), QKeySequence());
-  item(file, &ExportListing1, "ExportListing1", QStringLiteral("Export Listing..."), QKeySequence());
+  item(file, &New1, "New1", QStringLiteral("&New"), QKeySequence(Qt::Key_F2));
+  item(file, &Open1, "Open1", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
+  item(file, &Save1, "Save1", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  item(file, &Saveas1, "Saveas1", QStringLiteral("Save &As ..."), QKeySequence());
+  item(file, &ExportPicture1, "ExportPicture1", QStringLiteral("Export &Picture..."), QKeySequence());
+  item(file, &ExportListing1, "ExportListing1", QStringLiteral("Export &Listing..."), QKeySequence());
   file->addSeparator();
-  item(file, &Exit1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X));
+  item(file, &Exit1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
 
-  QMenu* view = window->menuBar()->addMenu(QStringLiteral("View"));
+  QMenu* view = window->menuBar()->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("View1"));
-  Images = view->addMenu(QStringLiteral("Show Images"));
+  Images = view->addMenu(QStringLiteral("Show &Images"));
   Images->setObjectName(QStringLiteral("Images"));
-  item(Images, &Daons1, "Daons1", QStringLiteral("Taons"), QKeySequence(Qt::Key_F5));
-  item(Images, &Spiral1, "Spiral1", QStringLiteral("Spiral"), QKeySequence());
-  item(view, &ShowSpin, "ShowSpin", QStringLiteral("ShowSpin"), QKeySequence(Qt::Key_F6));
-  item(view, &ShowNumbersOfPoints, "ShowNumbersOfPoints", QStringLiteral("Show Numbers of Points"),
+  item(Images, &Daons1, "Daons1", QStringLiteral("&Taons"), QKeySequence(Qt::Key_F5));
+  item(Images, &Spiral1, "Spiral1", QStringLiteral("S&piral"), QKeySequence());
+  item(view, &ShowSpin, "ShowSpin", QStringLiteral("Show&Spin"), QKeySequence(Qt::Key_F6));
+  item(view, &ShowNumbersOfPoints, "ShowNumbersOfPoints", QStringLiteral("Show &Numbers of Points"),
        QKeySequence(Qt::Key_F7));
-  item(view, &MoveToCenter1, "MoveToCenter", QStringLiteral("Move to center"), QKeySequence(Qt::Key_F8));
+  item(view, &MoveToCenter1, "MoveToCenter", QStringLiteral("&Move to center"), QKeySequence(Qt::Key_F8));
+  // Shift+F8 beside "Move to center"'s F8: both set the zoom and the pan.
+  item(view, &FitScene1, "FitScene", QStringLiteral("&Fit Scene"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
   ShowSpin->setCheckable(true);
   ShowNumbersOfPoints->setCheckable(true);
 
@@ -332,32 +373,37 @@ void MainFormUi::createMenus(QMainWindow* window) {
   item(nullptr, &Up1, "Up1", QStringLiteral("Up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
   item(nullptr, &Down1, "Down1", QStringLiteral("Down"), QKeySequence(Qt::CTRL | Qt::Key_Down));
 
-  QMenu* help = window->menuBar()->addMenu(QStringLiteral("Help"));
+  QMenu* help = window->menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help"));
-  item(help, &Help1, "Help1", QStringLiteral("English Help"), QKeySequence(Qt::Key_F1));
-  item(help, &RusHelp, "RusHelp", QStringLiteral("Russian Help"), QKeySequence(Qt::CTRL | Qt::Key_F1));
-  item(help, &PolHelp, "PolHelp", QStringLiteral("Poland Help"), QKeySequence(Qt::SHIFT | Qt::Key_F1));
-  item(help, &About1, "About1", QStringLiteral("About"), QKeySequence());
+  item(help, &Help1, "Help1", QStringLiteral("&English Help"), QKeySequence(Qt::Key_F1));
+  item(help, &RusHelp, "RusHelp", QStringLiteral("&Russian Help"), QKeySequence(Qt::CTRL | Qt::Key_F1));
+  item(help, &PolHelp, "PolHelp", QStringLiteral("&Poland Help"), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+  item(help, &About1, "About1", QStringLiteral("&About"), QKeySequence());
 }
 
 void MainFormUi::layoutClientArea() {
   // `Pan` is aligned to the bottom at full width, `Panel1` to Pan's right
-  // edge inside its bevel; the drawing area is everything above Pan.
+  // edge inside its bevel; the drawing area is everything above Pan. A window
+  // taller than the design's gives Pan a share of the extra height, so that
+  // the listing shows more rows.
   const int w = client_->width(), h = client_->height();
-  Pan->setGeometry(0, h - kPanHeight, w, kPanHeight);
-  Panel1->setGeometry(w - kBevel - kPanel1Width, kBevel, kPanel1Width, kPanHeight - 2 * kBevel);
-  canvas_->setGeometry(0, 0, w, std::max(h - kPanHeight, 0));
+  const int panHeight = PanHeightFor(h);
+  const int grown = panHeight - kPanHeight;
+  Pan->setGeometry(0, h - panHeight, w, panHeight);
+  Panel1->setGeometry(w - kBevel - kPanel1Width, kBevel, kPanel1Width, panHeight - 2 * kBevel);
+  canvas_->setGeometry(0, 0, w, std::max(h - panHeight, 0));
+  PageControl->resize(PageControl->width(), kPagesHeight + grown);
+  DaonsTable->resize(DaonsTable->width(), kListingHeight + grown);
+  FName->move(FName->x(), kNameTop + grown);
 
   // The name, the pages, the memo and the listing end just left of Panel1;
-  // the listing's columns and its row header have one width.
+  // the listing's value columns share its width.
   const int L = Panel1->x();
   FName->resize(L - 2, FName->height());
   Comment->resize(L - 2, PageControl->height() - 29);
   PageControl->resize(L - 5, PageControl->height());
   DaonsTable->resize(L - 7, DaonsTable->height());
-  const int columnWidth = (L - 35) / 6;
-  DaonsTable->horizontalHeader()->setDefaultSectionSize(columnWidth);
-  DaonsTable->verticalHeader()->setFixedWidth(columnWidth);
+  ShareListingColumns(DaonsTable);
 }
 
 }  // namespace orb

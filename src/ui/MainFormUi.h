@@ -106,6 +106,7 @@ class MainFormUi {
   QAction* ShowSpin = nullptr;
   QAction* ShowNumbersOfPoints = nullptr;
   QAction* MoveToCenter1 = nullptr;
+  QAction* FitScene1 = nullptr;
   QAction* Left1 = nullptr;
   QAction* Right1 = nullptr;
   QAction* Up1 = nullptr;

@@ -115,6 +115,12 @@ void TMainForm::MoveToCenterClick() {
   RedrawView();
 }
 
+void TMainForm::FitSceneClick() {
+  // The figure has no taons to fit.
+  if (g_.SpiralMode) return;
+  if (FitScene(g_, drawingArea())) RedrawView();
+}
+
 void TMainForm::Left1Click() {
   PanView(g_, PanDirection::Left);
   RedrawView();

@@ -17,6 +17,7 @@
 #include "figures/SampleScenes.h"
 #include "storage/CommentFile.h"
 #include "storage/SceneRecord.h"
+#include "ui/CommandLine.h"
 #include "ui/DesignStyle.h"
 #include "ui/ListingModel.h"
 #include "ui/MainFormFixture.h"
@@ -130,6 +131,32 @@ TEST_F(SceneCommandTest, OpenLoadsTheSceneAndItsCommentaryAndNamesItInTheStartFi
   EXPECT_EQ(child<QPlainTextEdit>("Comment")->toPlainText(), QStringLiteral("About A"));
   EXPECT_EQ(readStartFile(), Encoded(a_));
   EXPECT_TRUE(prompts_.errors.empty());
+}
+
+TEST_F(SceneCommandTest, TheSceneOnTheCommandLineIsOpenedAsOpenWould) {
+  // No argument, or arguments that cannot be read: the program starts as before.
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume")}), QString());
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume"), QStringLiteral("")}), QString());
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume"), QStringLiteral("--no-such-option")}), QString());
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume"), a_}), a_);
+  const QString relative = QStringLiteral("some folder/b.tgrv");
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume"), relative}), QDir::current().absoluteFilePath(relative));
+
+  startOn(&sceneB_);
+  form_->openScene(SceneArgument({QStringLiteral("orbilume"), a_}));
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_EQ(dialogs_.openAsked, 0) << "no file dialog";
+  EXPECT_EQ(fname(), a_);
+  EXPECT_EQ(readStartFile(), Encoded(a_));
+  EXPECT_TRUE(SameScene(g(), Loaded(sceneA_)));
+  EXPECT_TRUE(child<QPushButton>("Go")->isEnabled());
+  EXPECT_EQ(child<QPlainTextEdit>("Comment")->toPlainText(), QStringLiteral("About A"));
+
+  // A missing file is reported as Open reports it, and nothing changes.
+  form_->openScene(path(QStringLiteral("missing.tgrv")));
+  ASSERT_EQ(prompts_.errors.size(), 1u);
+  EXPECT_TRUE(prompts_.errors[0].contains(QStringLiteral("No such file or directory")));
+  EXPECT_EQ(fname(), a_);
 }
 
 TEST_F(SceneCommandTest, CancelledOpenDoesNothing) {
