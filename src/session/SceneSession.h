@@ -155,6 +155,10 @@ class SceneSession {
   // (the figure is left) and the step count starts again.
   void UseEditedScene();
 
+  // Writes `entry` as the whole start file, as an undone or redone change
+  // left it; the state's entry takes it once it is written.
+  Outcome<SaveResult> RestoreStartEntry(const std::string& entry);
+
   // The commentary of the current scene, its lines joined by '\n'; nothing
   // when its file cannot be read.
   std::optional<std::string> ReadCommentary() const;
