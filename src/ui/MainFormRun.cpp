@@ -65,10 +65,11 @@ void TMainForm::GoClick() {
   QPalette p = Null00->palette();
   p.setColor(QPalette::ButtonText, ToQColor(colour::Maroon));
   Null00->setPalette(p);
-  RunSteps(g_.StepCount);
+  startRunRecord();
+  finishRun(RunSteps(g_.StepCount));
 }
 
-void TMainForm::RunSteps(int startCount) {
+std::int64_t TMainForm::RunSteps(int startCount) {
   // The loop counts on its own; StepCount is only written here.
   const std::uint32_t startCounter = static_cast<std::uint32_t>(startCount);
   // The next step's forces are computed while the window draws, lists and
@@ -84,6 +85,8 @@ void TMainForm::RunSteps(int startCount) {
         if (ShowList->isChecked()) FillListing();
         emit stepCompleted(g_.StepCount);
         QCoreApplication::processEvents();
+        // Kept after the messages: the state and the controls' settings the next step starts from.
+        recordRunStep(stepsMade);
         return g_.Stopped ? RunControl::Stop : RunControl::GoOn;
       });
   if (run.end == RunEnd::FloatFault) {
@@ -91,6 +94,7 @@ void TMainForm::RunSteps(int startCount) {
     enterIdleControls();
     prompts_.showError(this, QStringLiteral("Invalid floating point operation"));
   }
+  return run.steps;
 }
 
 void TMainForm::LTimeDblClick() { g_.ShowTime = !g_.ShowTime; }
