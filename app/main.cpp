@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("orbilume"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Orbilume"));
+  // No display name: on X11 Qt would append it to the title, which is the caption alone.
   QApplication::setApplicationVersion(QStringLiteral("1.1"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.orbilume.Orbilume"));
 

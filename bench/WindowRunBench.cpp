@@ -31,6 +31,7 @@ class CountingPrompts : public UserPrompts {
   void showError(QWidget*, const QString&) override { ++errors; }
   void showInformation(QWidget*, const QString&) override {}
   bool askYesNo(QWidget*, const QString&) override { return false; }
+  SaveChoice askSaveChanges(QWidget*, const QString&) override { return SaveChoice::Discard; }
   int errors = 0;
 };
 
@@ -58,10 +59,12 @@ const char* FormulaButton(Formula f) {
 // repaint of the controls they switch, lie outside the measured steps. The
 // scene starts again every StepsPerRun steps, as StepScene/<formula> starts
 // it, by putting the state back as it was read (outside the timing); the
-// first stretch only warms up.
+// first stretch only warms up. With history 1 the run keeps its history
+// (a snapshot every few steps within the default bound), with 0 none.
 void WindowRun(benchmark::State& state, Formula formula) {
   const bool listing = state.range(0) != 0;
   const int taons = static_cast<int>(state.range(1));
+  const bool history = state.range(2) != 0;
   QTemporaryDir dir;
   const QString scene = dir.filePath(QStringLiteral("bench.tgrv"));
   if (!WriteSceneFile(QFile::encodeName(scene).toStdString(), SceneOf(taons)).ok()) {
@@ -80,6 +83,7 @@ void WindowRun(benchmark::State& state, Formula formula) {
   CountingPrompts prompts;
   CancelledDialogs dialogs;
   TMainForm form({start, prompts, dialogs, dir.path()});
+  if (!history) form.setHistoryBound(0);
   form.show();
   QElapsedTimer waited;
   waited.start();
@@ -125,15 +129,17 @@ void WindowRun(benchmark::State& state, Formula formula) {
 }
 
 BENCHMARK_CAPTURE(WindowRun, E, Formula::E)
-    ->ArgNames({"listing", "taons"})
-    ->Args({1, 60})
-    ->Args({0, 60})
-    ->Args({1, 4})
+    ->ArgNames({"listing", "taons", "history"})
+    ->Args({1, 60, 1})
+    ->Args({1, 60, 0})
+    ->Args({0, 60, 1})
+    ->Args({0, 60, 0})
+    ->Args({1, 4, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowRun, PES, Formula::PES)
-    ->ArgNames({"listing", "taons"})
-    ->Args({1, 60})
+    ->ArgNames({"listing", "taons", "history"})
+    ->Args({1, 60, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,7 @@
 #   done
 #
 # For the figure (no start file) and for the easy square it takes the main
-# window, its File and View menus, the view with the points' numbers, the
+# window, its File, Edit and View menus, the view with the points' numbers, the
 # taon editor (File > New) with positions and with velocities, the listing
 # with velocities, the commentary page and a larger window.
 #
@@ -72,6 +72,10 @@ for scene in figure square; do
   xdotool key Escape
   sleep 0.5
   xdotool mousemove $((X + 50)) $((Y + 8)) click 1
+  shot 2 $scene-editmenu
+  xdotool key Escape
+  sleep 0.3
+  xdotool mousemove $((X + 90)) $((Y + 8)) click 1
   shot 2 $scene-viewmenu
   xdotool key Escape
   sleep 0.3

@@ -14,7 +14,9 @@
 namespace orb::test {
 
 // Records every box the window shows; questions take the next of `answers`
-// (true for Yes), No once there are none left.
+// (true for Yes), No once there are none left. "Save changes to ...?" is
+// recorded apart and takes the next of `saveAnswers`, Discard once there are
+// none left: a test that never speaks of it goes on as if nothing were asked.
 class RecordingPrompts : public UserPrompts {
  public:
   void showError(QWidget*, const QString& message) override { errors.push_back(message); }
@@ -38,6 +40,17 @@ class RecordingPrompts : public UserPrompts {
     answers.pop_front();
     return yes;
   }
+
+ public:
+  SaveChoice askSaveChanges(QWidget*, const QString& question) override {
+    saveQuestions.push_back(question);
+    if (saveAnswers.empty()) return SaveChoice::Discard;
+    const SaveChoice choice = saveAnswers.front();
+    saveAnswers.pop_front();
+    return choice;
+  }
+  std::vector<QString> saveQuestions;
+  std::deque<SaveChoice> saveAnswers;
 };
 
 // File dialogs that answer with the next scripted path; an empty path, or

@@ -107,4 +107,15 @@ void SceneSession::UseEditedScene() {
   if (IdentifiesContent(now, record.data(), record.size())) sceneFile_.NoteWritten(g_.SceneFileName, now);
 }
 
+Outcome<SaveResult> SceneSession::RestoreStartEntry(const std::string& entry) {
+  // The start file is written from a scene name; the entry may be one that
+  // no longer matches the scene's name, so it goes through a scratch state.
+  Global named;
+  named.SceneFileName = entry;
+  if (const IoResult written = WriteStartFile(startFilePath_, named); !written.ok())
+    return {SaveResult::StartFileNotWritten, ErrorMessage(written.error)};
+  g_.StartEntry = entry;
+  return {SaveResult::Saved, {}};
+}
+
 }  // namespace orb

@@ -173,6 +173,10 @@ class SceneSession {
   // exactly the scene (the editor's session wrote it).
   void UseEditedScene();
 
+  // Writes `entry` as the whole start file, as an undone or redone change
+  // left it; the state's entry takes it once it is written.
+  Outcome<SaveResult> RestoreStartEntry(const std::string& entry);
+
   // The commentary of the current scene, its lines joined by '\n'; nothing
   // when its file cannot be read.
   std::optional<std::string> ReadCommentary() const;

@@ -3,6 +3,7 @@
 #include "ui/EditDlg.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 
 #include <QCheckBox>
@@ -18,6 +19,22 @@
 #include "ui/LocaleNumbers.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
+
+namespace {
+
+// Ends an editor change when the handler that began it returns, whichever way it does.
+class ChangeEnd {
+ public:
+  explicit ChangeEnd(std::function<void()> end) : end_(std::move(end)) {}
+  ~ChangeEnd() { end_(); }
+  ChangeEnd(const ChangeEnd&) = delete;
+  ChangeEnd& operator=(const ChangeEnd&) = delete;
+
+ private:
+  std::function<void()> end_;
+};
+
+}  // namespace
 
 namespace orb {
 
@@ -151,6 +168,8 @@ void TEditDlg::SubmitClick() {
   bool ok = false;
   const int k = NumberOfTaon->text().toInt(&ok);
   if (!ok || k < 1 || k > MaxTaons) return;
+  emit changeBegins();
+  const ChangeEnd change([this, k] { emit changeEnds(QStringLiteral("Edit Taon %1").arg(k)); });
   // Each value is stored as soon as it is read: a bad field stops the rest.
   if (!ConvertField(EditX, g_.X[k]) || !ConvertField(EditY, g_.Y[k]) || !ConvertField(EditZ, g_.Z[k]) ||
       !ConvertField(EditV, g_.U[k]) || !ConvertField(EditU, g_.V[k]) || !ConvertField(EditW, g_.W[k])) {
@@ -185,6 +204,8 @@ QString TEditDlg::chooseSceneFile() {
 void TEditDlg::OKBtnClick() {
   const QString path = chooseSceneFile();
   if (path.isEmpty()) return;
+  emit changeBegins();
+  const ChangeEnd change([this] { emit changeEnds(QStringLiteral("Editor OK")); });
   if (!ReadParameterFields()) return;
   // The session names the scene only once it is written, then the start file.
   ShowSessionMessage(prompts_, this, session_.WriteEditedScene(path.toStdString()).message);
@@ -194,6 +215,8 @@ void TEditDlg::SaveasClick() {
   const QString path = chooseSceneFile();
   if (path.isEmpty()) return;
   EditFileName->setText(path);
+  emit changeBegins();
+  const ChangeEnd change([this] { emit changeEnds(QStringLiteral("Editor Save As")); });
   if (!ReadParameterFields()) return;
   const Outcome<SaveResult> written = session_.WriteSceneCopy(path.toStdString());
   // The copy's name stays in view through the repaints that follow the file

@@ -56,6 +56,12 @@ class TEditDlg : public QDialog, private EditDlgUi {
   // the scene there; the current scene name and the start file stay.
   void SaveasClick();
 
+ signals:
+  // Around every change "&Yes", OK and Save As make to the state, so that
+  // the main window can keep it for undo; `text` names the change.
+  void changeBegins();
+  void changeEnds(const QString& text);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

@@ -16,10 +16,12 @@
 #include <QWindow>
 
 #include "figures/Figures.h"
+#include "model/LawParameters.h"
 #include "session/SceneNames.h"
 #include "ui/AboutBox.h"
 #include "ui/CanvasWidget.h"
 #include "ui/HelpWindow.h"
+#include "ui/HistoryWindow.h"
 #include "ui/ImageCanvas.h"
 #include "ui/ListingModel.h"
 #include "ui/LocaleNumbers.h"
@@ -39,7 +41,8 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
       session_(g_, startFile()),
       prompts_(env.prompts),
       dialogs_(env.dialogs),
-      helpFolder_(env.helpFolder) {
+      helpFolder_(env.helpFolder),
+      undo_([this] { return sceneSnapshot(); }, [this](const SceneSnapshot& s) { restoreScene(s); }) {
   InitUiResources();
   setupUi(this);
   canvasFont_ = CanvasFont(font());
@@ -47,6 +50,7 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
   setGoKind(GoKind::Ok);
   giveShortcutsPriority();
   connectControls();
+  connectUndo();
   setNull00Enabled(true);  // enabled at start
   FormCreate();
 }
@@ -94,6 +98,8 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::Daons1Click() {
+  if (!maybeSaveChanges()) return;
+  undo_.begin();
   Go->setEnabled(true);
   setNull00Enabled(true);
 
@@ -119,6 +125,10 @@ void TMainForm::Daons1Click() {
       break;
   }
   ShowSessionMessage(prompts_, this, reloaded.message);
+  // A reload that read nothing changed nothing: the scene stays as modified as it was.
+  const bool replaced = NamedAScene(reloaded.result) || reloaded.result == StartFileLoad::NoEntry;
+  undo_.end(QStringLiteral("Reload"));
+  if (replaced && !undo_.changing()) undo_.stack().setClean();
 }
 
 void TMainForm::Spiral1Click() {
@@ -152,7 +162,9 @@ bool TMainForm::readField(QLineEdit* field, Extended& target) {
 void TMainForm::EditDTExit() {
   // Left as shown, the time step keeps its exact value, as the group fields do.
   if (EditDT->text() == NumberToText(g_.Dt)) return;
+  undo_.begin();
   readField(EditDT, g_.Dt);
+  undo_.end(QStringLiteral("Change Dt"));
 }
 
 void TMainForm::groupFieldExit(int index) {
@@ -161,7 +173,9 @@ void TMainForm::groupFieldExit(int index) {
   // A field left as it was shown keeps its parameter exactly: tabbing
   // through must not round a value to the 15 digits it is shown with.
   if (groupFields_[index]->text() == NumberToText(*parameters[index])) return;
+  undo_.begin();
   readField(groupFields_[index], *parameters[index]);
+  undo_.end(QStringLiteral("Change %1").arg(QLatin1StringView(LawParameters[static_cast<std::size_t>(index)].name)));
 }
 
 void TMainForm::openHelp(const QString& fileName) {
@@ -192,7 +206,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // Typed commentary is not lost without a question when the window closes
   // with the focus still in the memo.
   if (commentHasUnsavedText()) CommentExit();
+  // Cancel, or a Save that failed, keeps the window (a stopped run stays stopped).
+  if (!maybeSaveChanges()) {
+    event->ignore();
+    return;
+  }
   if (helpWindow_) helpWindow_->close();
+  if (historyWindow_) historyWindow_->close();
   event->accept();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 
 #include <QFont>
 #include <QIcon>
@@ -11,13 +13,16 @@
 #include "dynamics/Stepper.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
+#include "session/RunHistory.h"
 #include "session/SceneSession.h"
+#include "session/SceneSnapshot.h"
 #include "ui/DoubleClickWatcher.h"
 #include "ui/ExposeWatcher.h"
 #include "ui/FocusLeaveWatcher.h"
 #include "ui/FullTextWatcher.h"
 #include "ui/MainFormUi.h"
 #include "ui/ResizeWatcher.h"
+#include "ui/SceneUndo.h"
 #include "view/Canvas.h"
 
 class QLineEdit;
@@ -25,6 +30,7 @@ class QLineEdit;
 namespace orb {
 
 class HelpWindow;
+class HistoryWindow;
 class SceneFileDialogs;
 class TAboutBox;
 class TEditDlg;
@@ -76,10 +82,21 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // The About box "About" shows; without one the window makes its own.
   void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
   // The taon editor dialog, for the scene commands.
-  void setEditDialog(TEditDlg* dialog) { editDialog_ = dialog; }
+  // Its "&Yes", OK and Save As become undo entries.
+  void setEditDialog(TEditDlg* dialog);
   TEditDlg* editDialog() const { return editDialog_; }
   // The help viewer, once a help file has been shown.
   HelpWindow* helpWindow() const { return helpWindow_; }
+
+  // The undo of the scene's changes (Edit menu), the last run's history
+  // (View > History...) and its window once shown.
+  SceneUndo& sceneUndo() { return undo_; }
+  const RunHistory& runHistory() const { return history_; }
+  HistoryWindow* historyWindow() const { return historyWindow_; }
+  // Keeps the next runs' histories within `bytes` of snapshots; 0 keeps none.
+  void setHistoryBound(std::size_t bytes);
+  // The scene as it stands with the memo and the law settings, as undo keeps it.
+  SceneSnapshot sceneSnapshot() const;
 
  private slots:
   // Handlers of the window's controls, menus and timer, named after them.
@@ -126,6 +143,11 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void PolHelpClick();
   void About1Click();
   void Exit1Click();
+  // Edit > Undo and Redo; View > History... and its "Go to Step".
+  void Undo1Click();
+  void Redo1Click();
+  void History1Click();
+  void goToHistoryStep(int index);
   // The drawing area: a real paint (show, expose, resize), the client area's
   // new size, the mouse pressed and released.
   void FormPaint();
@@ -168,8 +190,28 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // Writes an export's bytes to the chosen file; a failure is reported.
   void writeExport(const QString& chosen, const void* data, std::size_t size);
 
+  // Undo, the run's history and the question before unsaved work is
+  // replaced or closed, in MainFormUndo.cpp.
+  void connectUndo();
+  void restoreScene(const SceneSnapshot& s);
+  void setLawSettings(const LawSettings& s);
+  void refreshAfterRestore();
+  void updateModified();
+  bool sceneModified() const;
+  // "Save changes to ...?" when the scene is modified: true to go on (saved
+  // or discarded), false to keep everything as it is.
+  bool maybeSaveChanges();
+  // The run's entry and history at its end, then what waited for the run to stop.
+  void finishRun(std::int64_t steps);
+  // A run begins: its entry's first state and its history's.
+  void startRunRecord();
+  // After a run's step and the messages after it: the state the next step starts from.
+  void recordRunStep(std::int64_t stepsMade);
+  // Runs `action` now, or once the run going is stopped and recorded.
+  void afterStopping(std::function<void()> action);
+
   // Run control.
-  void RunSteps(int startCount);
+  std::int64_t RunSteps(int startCount);
   void setGoKind(GoKind kind);
   void enterIdleControls();
   void setImagesEnabled(bool enabled);
@@ -198,6 +240,13 @@ class TMainForm : public QMainWindow, private MainFormUi {
   TAboutBox* aboutBox_ = nullptr;
   TEditDlg* editDialog_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
+  HistoryWindow* historyWindow_ = nullptr;
+  // Undo of the scene's changes; made after the session and the controls it reads.
+  SceneUndo undo_;
+  RunHistory history_;
+  bool keepHistory_ = true;
+  bool running_ = false;                // between a run's first step and its entry
+  std::function<void()> afterRun_;      // waits for the run going to end
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it

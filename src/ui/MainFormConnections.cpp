@@ -24,8 +24,9 @@ namespace orb {
 void TMainForm::giveShortcutsPriority() {
   // Menu shortcuts come before the keys the text fields would take.
   QList<QKeySequence> shortcuts;
+  // Undo and redo are the exception: in a text field they act on its text.
   for (QAction* a : findChildren<QAction*>())
-    if (!a->shortcut().isEmpty()) shortcuts.append(a->shortcut());
+    if (!a->shortcut().isEmpty() && a != Undo1 && a != Redo1) shortcuts.append(a->shortcut());
   auto* priority = new ShortcutPriority(shortcuts, this);
   for (QWidget* w : std::initializer_list<QWidget*>{FName, Comment, EditDT}) w->installEventFilter(priority);
   for (ParameterField* f : groupFields_) f->installEventFilter(priority);

@@ -64,10 +64,11 @@ void TMainForm::GoClick() {
   setNull00Enabled(false);
   Null00->setText(QStringLiteral("0"));
   SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
-  RunSteps(g_.StepCount);
+  startRunRecord();
+  finishRun(RunSteps(g_.StepCount));
 }
 
-void TMainForm::RunSteps(int startCount) {
+std::int64_t TMainForm::RunSteps(int startCount) {
   // The loop counts on its own; StepCount is only written here.
   const std::uint32_t startCounter = static_cast<std::uint32_t>(startCount);
   // The next step's forces are computed while the window draws, lists and
@@ -83,6 +84,8 @@ void TMainForm::RunSteps(int startCount) {
         if (ShowList->isChecked()) FillListing();
         emit stepCompleted(g_.StepCount);
         QCoreApplication::processEvents();
+        // Kept after the messages: the state and the controls' settings the next step starts from.
+        recordRunStep(stepsMade);
         return g_.Stopped ? RunControl::Stop : RunControl::GoOn;
       });
   if (run.end == RunEnd::FloatFault) {
@@ -90,6 +93,7 @@ void TMainForm::RunSteps(int startCount) {
     enterIdleControls();
     prompts_.showError(this, QStringLiteral("Invalid floating point operation"));
   }
+  return run.steps;
 }
 
 void TMainForm::LTimeDblClick() { g_.ShowTime = !g_.ShowTime; }

@@ -20,9 +20,12 @@ namespace orb {
 
 void TMainForm::New1Click() {
   if (!editDialog_) return;
-  // Whatever the editor wrote into the state stays, also when it is cancelled.
+  if (!maybeSaveChanges()) return;
+  // Whatever the editor wrote into the state stays, also when it is cancelled;
+  // each of its changes is an undo entry of its own.
   if (editDialog_->exec() != QDialog::Accepted) return;
 
+  undo_.begin();
   session_.UseEditedScene();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
@@ -33,9 +36,13 @@ void TMainForm::New1Click() {
   canvas_->present();
   FillListing();
   ShowParameters();
+  // The editor's OK wrote the scene to its file.
+  undo_.end(QStringLiteral("New"));
+  if (!undo_.changing()) undo_.stack().setClean();
 }
 
 void TMainForm::Open1Click() {
+  if (!maybeSaveChanges()) return;
   const QString chosen = dialogs_.chooseSceneToOpen(this);
   if (chosen.isEmpty()) return;
   openScene(chosen);
@@ -52,7 +59,9 @@ void TMainForm::openScene(const QString& chosen) {
   // Text typed for the current scene is offered for saving under its own
   // name before the new scene's commentary replaces it.
   askBeforeCommentIsReplaced(CommentFileName(path));
+  undo_.begin();
   if (const Outcome<OpenResult> taken = session_.TakeInScene(scene); taken.result != OpenResult::Opened) {
+    undo_.end({});  // nothing changed
     ShowSessionMessage(prompts_, this, taken.message);
     return;
   }
@@ -66,6 +75,8 @@ void TMainForm::openScene(const QString& chosen) {
   FillListing();
   ShowParameters();
   LoadComment();
+  undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));
+  if (!undo_.changing()) undo_.stack().setClean();
 }
 
 void TMainForm::Save1Click() {
@@ -74,7 +85,9 @@ void TMainForm::Save1Click() {
   if (const Outcome<SaveCheck> check = session_.CheckBeforeSave(); check.result != SaveCheck::Clear) {
     if (!prompts_.askYesNoDefaultNo(this, QString::fromStdString(check.message.text))) return;
   }
-  ShowSessionMessage(prompts_, this, session_.Save().message);
+  const Outcome<SaveResult> saved = session_.Save();
+  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, saved.message);
 }
 
 void TMainForm::Saveas1Click() {
@@ -88,11 +101,15 @@ void TMainForm::SaveSceneAs() {
   // A failed scene write keeps the old name; a failed start file does not.
   if (saved.result == SaveResult::Saved || saved.result == SaveResult::StartFileNotWritten)
     ShowFromStart(FName, DisplayName(g_.SceneFileName));
+  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
 }
 
 void TMainForm::Null00Click() {
-  if (session_.ResetVelocities() != ResetResult::VelocitiesZeroed) return;
+  undo_.begin();
+  const ResetResult reset = session_.ResetVelocities();
+  undo_.end(QStringLiteral("Velocity Reset"));
+  if (reset != ResetResult::VelocitiesZeroed) return;
   Null00->setText(QStringLiteral("Yes Null"));
   SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
   FillListing();

@@ -79,7 +79,8 @@ QFont BlueBold(QFont f) {
 
 void MainFormUi::setupUi(QMainWindow* window) {
   window->setObjectName(QStringLiteral("MainForm"));
-  window->setWindowTitle(QStringLiteral(" << Orbilume >>"));
+  // "[*]" shows the modified state; it is all the title says besides the caption.
+  window->setWindowTitle(QStringLiteral(" << Orbilume >>[*]"));
   window->setWindowIcon(QIcon(QStringLiteral(":/orbilume/orbilume.png")));
   window->setFont(WindowFont());
 
@@ -352,6 +353,15 @@ void MainFormUi::createMenus(QMainWindow* window) {
   file->addSeparator();
   item(file, &Exit1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
 
+  QMenu* edit = window->menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("Edit1"));
+  item(edit, &Undo1, "Undo1", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  item(edit, &Redo1, "Redo1", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  item(edit, &UndoDropped, "UndoDropped", QStringLiteral("&Oldest changes dropped to save memory"), QKeySequence());
+  UndoDropped->setEnabled(false);
+  UndoDropped->setVisible(false);
+
   QMenu* view = window->menuBar()->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("View1"));
   Images = view->addMenu(QStringLiteral("Show &Images"));
@@ -364,6 +374,7 @@ void MainFormUi::createMenus(QMainWindow* window) {
   item(view, &MoveToCenter1, "MoveToCenter", QStringLiteral("&Move to center"), QKeySequence(Qt::Key_F8));
   // Shift+F8 beside "Move to center"'s F8: both set the zoom and the pan.
   item(view, &FitScene1, "FitScene", QStringLiteral("&Fit Scene"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
+  item(view, &History1, "History1", QStringLiteral("&History..."), QKeySequence());
   ShowSpin->setCheckable(true);
   ShowNumbersOfPoints->setCheckable(true);
 

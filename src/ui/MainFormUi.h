@@ -101,6 +101,12 @@ class MainFormUi {
   QAction* ExportPicture1 = nullptr;
   QAction* ExportListing1 = nullptr;
   QAction* Exit1 = nullptr;
+  // Edit: undo and redo of the scene's changes, and the note that the oldest
+  // were dropped to keep within the memory bound (hidden until then).
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
+  QAction* UndoDropped = nullptr;
+  QAction* History1 = nullptr;
   QAction* Daons1 = nullptr;
   QAction* Spiral1 = nullptr;
   QAction* ShowSpin = nullptr;

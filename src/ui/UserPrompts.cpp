@@ -27,6 +27,18 @@ bool MessageBoxPrompts::askYesNoDefaultNo(QWidget* parent, const QString& questi
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
+SaveChoice MessageBoxPrompts::askSaveChanges(QWidget* parent, const QString& question) {
+  switch (QMessageBox::warning(parent, QStringLiteral("Orbilume"), question,
+                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+      return SaveChoice::Save;
+    case QMessageBox::Discard:
+      return SaveChoice::Discard;
+    default:
+      return SaveChoice::Cancel;
+  }
+}
+
 QString QtSceneFileDialogs::chooseSceneToOpen(QWidget* parent) {
   QFileDialog dialog(parent, QStringLiteral("Open"), QString(), kSceneFilter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,3 +1,4 @@
+#include <QWindow>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -236,7 +237,9 @@ TEST_F(FieldsTest, AboutBoxIsModalWithItsDefaultOkButton) {
 
 TEST_F(FieldsTest, WindowTitleAndFileCommands) {
   open();
-  EXPECT_EQ(form_->windowTitle(), QStringLiteral(" << Orbilume >>"));
+  // The caption with the placeholder of the modified state, which shows nothing while unmodified.
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral(" << Orbilume >>[*]"));
+  EXPECT_EQ(form_->windowHandle()->title(), QStringLiteral(" << Orbilume >>"));
   for (const char* name : {"New1", "Open1", "Save1", "Saveas1"}) EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
   EXPECT_EQ(child<QAction>("Exit1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
 }
