@@ -48,6 +48,7 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
   giveShortcutsPriority();
   connectControls();
   setNull00Enabled(true);  // enabled at start
+  createRunWatchers();
   FormCreate();
 }
 
@@ -91,6 +92,7 @@ void TMainForm::FormCreate() {
   // Last of all, after the fields were filled: EditDT keeps showing the
   // scene's time step while a run uses the start-up one until the field is left.
   session_.FinishStartUp();
+  sceneLoaded();
 }
 
 void TMainForm::Daons1Click() {
@@ -118,6 +120,7 @@ void TMainForm::Daons1Click() {
     case StartFileLoad::StartFileUnreadable:
       break;
   }
+  sceneLoaded();
   ShowSessionMessage(prompts_, this, reloaded.message);
 }
 

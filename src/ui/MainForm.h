@@ -18,12 +18,15 @@
 #include "ui/MainFormUi.h"
 #include "ui/ResizeWatcher.h"
 #include "view/Canvas.h"
+#include "view/TrailHistory.h"
 
 class QLineEdit;
 
 namespace orb {
 
+class DiagnosticsWindow;
 class HelpWindow;
+class RunStatusLine;
 class SceneFileDialogs;
 class TAboutBox;
 class TEditDlg;
@@ -76,6 +79,12 @@ class TMainForm : public QMainWindow, private MainFormUi {
   TEditDlg* editDialog() const { return editDialog_; }
   // The help viewer, once a help file has been shown.
   HelpWindow* helpWindow() const { return helpWindow_; }
+  // The Diagnostics window (View > "Diagnostics..."), made hidden with the window.
+  DiagnosticsWindow* diagnosticsWindow() const { return diagnostics_; }
+  // The status line under the bottom panel.
+  RunStatusLine* runStatusLine() const { return statusLine_; }
+  // The trails drawn while View > "Trails" is ticked.
+  const TrailHistory& trails() const { return trails_; }
 
  private slots:
   // Handlers of the window's controls, menus and timer, named after them.
@@ -121,6 +130,10 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void PolHelpClick();
   void About1Click();
   void Exit1Click();
+  // View > "Diagnostics...", "Trails" and a "Trail Length" item.
+  void Diagnostics1Click();
+  void Trails1Click();
+  void TrailLengthClick(QAction* length);
   // The drawing area: a real paint (show, expose, resize), the client area's
   // new size, the mouse pressed and released.
   void FormPaint();
@@ -170,6 +183,12 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void setImagesEnabled(bool enabled);
   void setNull00Enabled(bool enabled);
 
+  // The status line and the Diagnostics window, made after the controls;
+  // and what they and the trails hear of another scene and of a run.
+  void createRunWatchers();
+  void sceneLoaded();
+  void runStarting();
+
   // View.
   void drawTaons();
   void drawSpiral();
@@ -193,6 +212,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   TAboutBox* aboutBox_ = nullptr;
   TEditDlg* editDialog_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
+  RunStatusLine* statusLine_ = nullptr;
+  DiagnosticsWindow* diagnostics_ = nullptr;
+  TrailHistory trails_{kDefaultTrailLength};
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it

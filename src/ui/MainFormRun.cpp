@@ -14,6 +14,7 @@
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
+#include "ui/RunStatusLine.h"
 #include "ui/UserPrompts.h"
 
 namespace orb {
@@ -65,7 +66,10 @@ void TMainForm::GoClick() {
   QPalette p = Null00->palette();
   p.setColor(QPalette::ButtonText, ToQColor(colour::Maroon));
   Null00->setPalette(p);
+  runStarting();
   RunSteps(g_.StepCount);
+  // The last step's figures at once, not at the status line's next look.
+  statusLine_->refresh();
 }
 
 void TMainForm::RunSteps(int startCount) {

@@ -23,6 +23,7 @@ void TMainForm::New1Click() {
   if (editDialog_->exec() != QDialog::Accepted) return;
 
   session_.UseEditedScene();
+  sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
   setNull00Enabled(true);
@@ -51,6 +52,7 @@ void TMainForm::Open1Click() {
     ShowSessionMessage(prompts_, this, taken.message);
     return;
   }
+  sceneLoaded();
 
   Go->setEnabled(true);
   setNull00Enabled(true);
