@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -59,9 +60,7 @@ const char* FormulaButton(Formula f) {
 // scene starts again every StepsPerRun steps, as StepScene/<formula> starts
 // it, by putting the state back as it was read (outside the timing); the
 // first stretch only warms up.
-void WindowRun(benchmark::State& state, Formula formula) {
-  const bool listing = state.range(0) != 0;
-  const int taons = static_cast<int>(state.range(1));
+void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int taons, bool diagnostics) {
   QTemporaryDir dir;
   const QString scene = dir.filePath(QStringLiteral("bench.tgrv"));
   if (!WriteSceneFile(QFile::encodeName(scene).toStdString(), SceneOf(taons)).ok()) {
@@ -89,6 +88,8 @@ void WindowRun(benchmark::State& state, Formula formula) {
   form.findChild<QCheckBox*>(QStringLiteral("ShowList"))->setChecked(listing);
   auto* go = form.findChild<QPushButton*>(QStringLiteral("Go"));
   form.findChild<QAction*>(QStringLiteral("Daons1"))->trigger();  // the scene as stored
+  // The Diagnostics window open beside the run, as a user watching it has it.
+  if (diagnostics) form.findChild<QAction*>(QStringLiteral("Diagnostics1"))->trigger();
   form.state().Dt = 0.001L;
   const Global restart = form.state();
 
@@ -124,6 +125,16 @@ void WindowRun(benchmark::State& state, Formula formula) {
   if (steps > 0) state.counters["ahead"] = static_cast<double>(takenUpAtEnd - takenUpAtStart) / steps;
 }
 
+void WindowRun(benchmark::State& state, Formula formula) {
+  RunOnTheWindow(state, formula, state.range(0) != 0, static_cast<int>(state.range(1)), false);
+}
+
+// The same run on the sixty-taon scene with the listing shown, with the
+// Diagnostics window open (diagnostics:1) and without (diagnostics:0).
+void WindowRunWatched(benchmark::State& state, Formula formula) {
+  RunOnTheWindow(state, formula, true, 60, state.range(0) != 0);
+}
+
 BENCHMARK_CAPTURE(WindowRun, E, Formula::E)
     ->ArgNames({"listing", "taons"})
     ->Args({1, 60})
@@ -136,6 +147,18 @@ BENCHMARK_CAPTURE(WindowRun, PES, Formula::PES)
     ->Args({1, 60})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// Named WindowRun/<F>/diagnostics:D, beside the WindowRun/<F>/listing:1/taons:60 they repeat.
+[[maybe_unused]] const bool kWatchedRunsRegistered = [] {
+  for (const auto& [name, formula] : {std::pair{"WindowRun/E", Formula::E}, std::pair{"WindowRun/PES", Formula::PES}})
+    benchmark::RegisterBenchmark(name, WindowRunWatched, formula)
+        ->ArgNames({"diagnostics"})
+        ->Args({0})
+        ->Args({1})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 // One item: one repaint of the listing's visible cells with the sixty-taon
 // scene's positions, as a run repaints it up to 20 times a second.

@@ -39,6 +39,9 @@ DiagnosticsCharts::DiagnosticsCharts(QWidget* parent) : QWidget(parent) {
     p.steps->setLabelFormat(QStringLiteral("%.0f"));
     p.values = new QValueAxis(chart);
     p.values->setLabelFormat(QStringLiteral("%.3g"));
+    // The figures' labels are short; shown whole, not cut to "...".
+    p.values->setTruncateLabels(false);
+    p.values->setTickCount(3);
     chart->addAxis(p.steps, Qt::AlignBottom);
     chart->addAxis(p.values, Qt::AlignLeft);
     p.line->attachAxis(p.steps);

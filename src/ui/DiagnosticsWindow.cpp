@@ -91,11 +91,9 @@ void DiagnosticsWindow::noteSceneLoaded() {
   loaded_ = {BackgroundDiagnosis::Scene{g_, settings_()}, std::nullopt};
   runStart_ = loaded_;
   series_.clear();
-  // A job under way measures the old scene; its figures are dropped.
-  if (diagnosis_.busy()) {
-    diagnosis_.takeWaiting();
-    jobHasLoad_ = jobHasRun_ = false;
-  }
+  // A job under way measures the old scene: its figures are dropped when
+  // they come, without waiting for them here.
+  jobIsStale_ = diagnosis_.busy();
   shownStep_ = -1;
 }
 
@@ -137,6 +135,10 @@ void DiagnosticsWindow::startJob() {
 }
 
 void DiagnosticsWindow::takeIn(std::vector<SceneDiagnostics> figures) {
+  if (jobIsStale_) {
+    jobIsStale_ = false;
+    return;
+  }
   std::size_t next = 1;
   if (jobHasLoad_ && next < figures.size()) {
     loaded_.figures = figures[next++];

@@ -75,6 +75,7 @@ class DiagnosticsWindow : public QWidget {
   // What the job under way holds after the current state: the load
   // reference, the run reference.
   bool jobHasLoad_ = false, jobHasRun_ = false;
+  bool jobIsStale_ = false;  // started before the last load
   std::int32_t jobStep_ = 0;
   Reference loaded_, runStart_;
   DiagnosticsSeries series_{2000};

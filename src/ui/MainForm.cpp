@@ -19,6 +19,7 @@
 #include "session/SceneNames.h"
 #include "ui/AboutBox.h"
 #include "ui/CanvasWidget.h"
+#include "ui/DiagnosticsWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/ImageCanvas.h"
 #include "ui/ListingModel.h"
@@ -192,6 +193,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // with the focus still in the memo.
   if (commentHasUnsavedText()) CommentExit();
   if (helpWindow_) helpWindow_->close();
+  // The program ends with its main window, as with the help viewer.
+  diagnostics_->close();
   event->accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/ExtendedBits.h"
 #include "view/TaonRendering.h"
 
 namespace orb {
@@ -23,13 +24,31 @@ void TrailHistory::setLength(std::size_t length) {
 
 void TrailHistory::clear() { count_ = 0; }
 
+TrailHistory::View TrailHistory::ViewOf(const Global& g) {
+  View v;
+  std::size_t i = 0;
+  for (const auto& row : g.RotMatrix)
+    for (Extended m : row) v.figures[i++] = m;
+  v.figures[9] = g.Scale;
+  v.figures[10] = g.PanX;
+  v.figures[11] = g.PanY;
+  v.centreX = g.CenterX;
+  v.centreY = g.CenterY;
+  return v;
+}
+
+bool TrailHistory::View::operator==(const View& other) const {
+  // Bits, not values: a NAN view equals itself, so a scene with a non-finite
+  // scale does not start afresh at every drawing.
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    if (!SameBits(figures[i], other.figures[i])) return false;
+  return centreX == other.centreX && centreY == other.centreY;
+}
+
 void TrailHistory::record(const Global& g) {
-  if (count_ == 0 || ring_[newest_].step != g.StepCount) {
-    newest_ = count_ == 0 ? 0 : (newest_ + 1) % length_;
-    count_ = std::min(count_ + 1, length_);
-  }
-  Drawing& d = ring_[newest_];
+  Drawing d;
   d.step = g.StepCount;
+  d.view = ViewOf(g);
   const int last = std::min(g.TaonCount, MaxTaons);
   for (int k = 1; k <= MaxTaons; ++k) {
     Point& p = d.points[k];
@@ -37,6 +56,19 @@ void TrailHistory::record(const Global& g) {
     p.x = p.shown ? g.ScreenX[k] : 0;
     p.y = p.shown ? g.ScreenY[k] : 0;
   }
+  // A new drawing only when a step moved some taon to another pixel: with a
+  // small time step many steps draw the same pixels, and the trail would be
+  // no longer than the square.
+  const bool samePixels = count_ > 0 && std::equal(d.points.begin(), d.points.end(), ring_[newest_].points.begin(),
+                                                   [](const Point& a, const Point& b) {
+                                                     return a.shown == b.shown && a.x == b.x && a.y == b.y;
+                                                   });
+  if (count_ > 0 && !(ring_[newest_].view == d.view)) count_ = 0;
+  if (count_ == 0 || (ring_[newest_].step != g.StepCount && !samePixels)) {
+    newest_ = count_ == 0 ? 0 : (newest_ + 1) % length_;
+    count_ = std::min(count_ + 1, length_);
+  }
+  ring_[newest_] = d;
 }
 
 const TrailHistory::Point& TrailHistory::at(std::size_t age, int k) const {

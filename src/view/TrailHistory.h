@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,14 +10,15 @@
 #include "view/Canvas.h"
 
 // Where the taons were drawn over the last steps, to show their paths as
-// trails behind the squares. It holds screen pixels, not positions: a trail
-// shows where a taon was seen, and a turn of the view starts new segments
-// where the view has moved them.
+// trails behind the squares. It holds screen pixels, not positions, so that
+// drawing a trail costs no projection; pixels of another view would draw
+// nonsense, so a drawing in another view (turned, zoomed, panned, the window
+// resized) starts the trails afresh.
 namespace orb {
 
 class TrailHistory {
  public:
-  // A history of the last `length` drawings (at least 2).
+  // A history of the last `length` drawings that moved a taon (at least 2).
   explicit TrailHistory(std::size_t length = 200);
 
   // Sets how many drawings are kept; the newest stay.
@@ -27,7 +29,9 @@ class TrailHistory {
 
   // Records where the present taons of g were just drawn (ScreenX, ScreenY,
   // ScreenValid, TaonPresent, after ProjectTaons). A drawing at the same step
-  // count as the newest one (the view turned, nothing stepped) replaces it.
+  // count as the newest one, or one with the same pixels, replaces it; one
+  // in another view (RotMatrix, Scale, PanX, PanY, CenterX, CenterY) than the
+  // newest forgets the others first.
   void record(const Global& g);
 
   // Number of drawings held.
@@ -41,8 +45,16 @@ class TrailHistory {
   const Point& at(std::size_t age, int k) const;
 
  private:
+  // The view a drawing was projected in, compared bit for bit.
+  struct View {
+    std::array<Extended, 12> figures{};  // RotMatrix, Scale, PanX, PanY
+    std::int32_t centreX = 0, centreY = 0;
+    bool operator==(const View& other) const;
+  };
+  static View ViewOf(const Global& g);
   struct Drawing {
     std::int32_t step = 0;
+    View view;
     TaonArray<Point> points{};
   };
   std::size_t length_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -214,12 +215,15 @@ TEST_F(WatchTest, TrailsDrawOnlyWhenTickedAndClearOnLoad) {
   child<QAction>("Trails1")->trigger();
   ASSERT_TRUE(child<QAction>("Trails1")->isChecked());
   runSteps(300);
-  EXPECT_EQ(form_->trails().size(), 200u);
+  // One drawing for each step that moved a taon by a pixel, up to 200.
+  const std::size_t held = form_->trails().size();
+  EXPECT_GT(held, 10u);
+  EXPECT_LE(held, 200u);
   EXPECT_GT(fadedPixels(), 0);
 
   child<QAction>("TrailLength50")->trigger();
   EXPECT_EQ(form_->trails().length(), 50u);
-  EXPECT_EQ(form_->trails().size(), 50u);
+  EXPECT_EQ(form_->trails().size(), std::min<std::size_t>(held, 50));
 
   triggerAction("Daons1");  // the scene again: a load
   EXPECT_LE(form_->trails().size(), 1u);

@@ -58,6 +58,13 @@ TEST_F(Trails, KeepsTheNewestDrawingsOneAStep) {
   EXPECT_EQ(trails_.at(0, 1).x, 65);
   EXPECT_EQ(trails_.at(1, 1).x, 50);
 
+  // A step that moves no taon by a pixel adds nothing.
+  g_.PlotX[1] = 65.2L;
+  drawAt(7, canvas);
+  EXPECT_EQ(trails_.size(), 4u);
+  EXPECT_EQ(trails_.at(1, 1).x, 50);
+  g_.PlotX[1] = 65;
+
   trails_.setLength(2);  // the newest stay
   ASSERT_EQ(trails_.size(), 2u);
   EXPECT_EQ(trails_.at(0, 1).x, 65);
@@ -65,9 +72,15 @@ TEST_F(Trails, KeepsTheNewestDrawingsOneAStep) {
   trails_.setLength(10);
   EXPECT_EQ(trails_.size(), 2u);
   place(1, 70, 20);
-  drawAt(7, canvas);
+  drawAt(8, canvas);
   EXPECT_EQ(trails_.size(), 3u);
   EXPECT_EQ(trails_.at(2, 1).x, 50);
+
+  // Another view: the pixels held belong to the old one and are forgotten.
+  g_.Scale = 4;
+  drawAt(9, canvas);
+  EXPECT_EQ(trails_.size(), 1u);
+  EXPECT_EQ(trails_.at(0, 1).x, 140);
 
   trails_.clear();
   EXPECT_EQ(trails_.size(), 0u);
