@@ -335,7 +335,7 @@ void MainFormUi::createMenus(QMainWindow* window) {
   auto* lengths = new QActionGroup(window);
   for (std::size_t i = 0; i < trailLengths_.size(); ++i) {
     const int length = kTrailLengths[i];
-    QAction* a = item(TrailLength, &trailLengths_[i], "", QStringLiteral("%1 steps").arg(length), QKeySequence());
+    QAction* a = item(TrailLength, &trailLengths_[i], "", QStringLiteral("%1 points").arg(length), QKeySequence());
     a->setObjectName(QStringLiteral("TrailLength%1").arg(length));
     a->setData(length);
     a->setCheckable(true);

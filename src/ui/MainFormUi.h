@@ -29,8 +29,8 @@ class ListingModel;
 class ParameterField;
 class ParameterKeyFilter;
 
-// The trail lengths View > "Trail Length" offers, in drawings (one a step
-// during a run), and the one checked at start.
+// The trail lengths View > "Trail Length" offers, in points (drawings after
+// a step that moved a taon), and the one checked at start.
 inline constexpr std::array<int, 3> kTrailLengths{50, 200, 1000};
 inline constexpr int kDefaultTrailLength = 200;
 
