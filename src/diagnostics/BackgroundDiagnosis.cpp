@@ -1,5 +1,8 @@
 #include "diagnostics/BackgroundDiagnosis.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <chrono>
 #include <utility>
 
@@ -12,6 +15,11 @@ BackgroundDiagnosis::~BackgroundDiagnosis() {
 void BackgroundDiagnosis::start(std::vector<Scene> scenes) {
   if (busy()) return;
   job_ = std::async(std::launch::async, [scenes = std::move(scenes)] {
+    // Only on time no other thread wants: a run's force pass spreads over
+    // every core, and a figure that comes a little later costs it nothing.
+    // The thread ends with the job, and its class with it.
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     std::vector<SceneDiagnostics> figures;
     figures.reserve(scenes.size());
     // DiagnoseScene sets up the default floating-point environment itself.

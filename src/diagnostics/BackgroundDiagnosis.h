@@ -8,9 +8,10 @@
 #include "model/Global.h"
 #include "model/LawSettings.h"
 
-// Scene figures computed on a thread of their own, so that a caller which
-// must not wait (a window between two steps of a run) hands over copies of
-// states and collects the figures later. One job at a time.
+// Scene figures computed on a thread of their own, in the idle scheduling
+// class (Linux), so that a caller which must not wait (a window between two
+// steps of a run) hands over copies of states and collects the figures
+// later, and a run's force passes keep every core. One job at a time.
 namespace orb {
 
 class BackgroundDiagnosis {
