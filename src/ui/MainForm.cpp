@@ -20,6 +20,7 @@
 #include "session/SceneNames.h"
 #include "ui/AboutBox.h"
 #include "ui/CanvasWidget.h"
+#include "ui/DiagnosticsWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/HistoryWindow.h"
 #include "ui/ImageCanvas.h"
@@ -52,6 +53,7 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
   connectControls();
   connectUndo();
   setNull00Enabled(true);  // enabled at start
+  createRunWatchers();
   FormCreate();
 }
 
@@ -95,6 +97,7 @@ void TMainForm::FormCreate() {
   // Last of all, after the fields were filled: EditDT keeps showing the
   // scene's time step while a run uses the start-up one until the field is left.
   session_.FinishStartUp();
+  sceneLoaded();
 }
 
 void TMainForm::Daons1Click() {
@@ -124,6 +127,7 @@ void TMainForm::Daons1Click() {
     case StartFileLoad::StartFileUnreadable:
       break;
   }
+  sceneLoaded();
   ShowSessionMessage(prompts_, this, reloaded.message);
   // A reload that read nothing changed nothing: the scene stays as modified as it was.
   const bool replaced = NamedAScene(reloaded.result) || reloaded.result == StartFileLoad::NoEntry;
@@ -213,6 +217,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   if (helpWindow_) helpWindow_->close();
   if (historyWindow_) historyWindow_->close();
+  // The program ends with its main window, as with the help viewer.
+  diagnostics_->close();
   event->accept();
 }
 

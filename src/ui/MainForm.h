@@ -24,13 +24,16 @@
 #include "ui/ResizeWatcher.h"
 #include "ui/SceneUndo.h"
 #include "view/Canvas.h"
+#include "view/TrailHistory.h"
 
 class QLineEdit;
 
 namespace orb {
 
+class DiagnosticsWindow;
 class HelpWindow;
 class HistoryWindow;
+class RunStatusLine;
 class SceneFileDialogs;
 class TAboutBox;
 class TEditDlg;
@@ -87,6 +90,12 @@ class TMainForm : public QMainWindow, private MainFormUi {
   TEditDlg* editDialog() const { return editDialog_; }
   // The help viewer, once a help file has been shown.
   HelpWindow* helpWindow() const { return helpWindow_; }
+  // The Diagnostics window (View > "Diagnostics..."), made hidden with the window.
+  DiagnosticsWindow* diagnosticsWindow() const { return diagnostics_; }
+  // The status line under the bottom panel.
+  RunStatusLine* runStatusLine() const { return statusLine_; }
+  // The trails drawn while View > "Trails" is ticked.
+  const TrailHistory& trails() const { return trails_; }
 
   // The undo of the scene's changes (Edit menu), the last run's history
   // (View > History...) and its window once shown.
@@ -148,6 +157,10 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void Redo1Click();
   void History1Click();
   void goToHistoryStep(int index);
+  // View > "Diagnostics...", "Trails" and a "Trail Length" item.
+  void Diagnostics1Click();
+  void Trails1Click();
+  void TrailLengthClick(QAction* length);
   // The drawing area: a real paint (show, expose, resize), the client area's
   // new size, the mouse pressed and released.
   void FormPaint();
@@ -217,6 +230,12 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void setImagesEnabled(bool enabled);
   void setNull00Enabled(bool enabled);
 
+  // The status line and the Diagnostics window, made after the controls;
+  // and what they and the trails hear of another scene and of a run.
+  void createRunWatchers();
+  void sceneLoaded();
+  void runStarting();
+
   // View.
   void drawTaons();
   void drawSpiral();
@@ -247,6 +266,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   bool keepHistory_ = true;
   bool running_ = false;                // between a run's first step and its entry
   std::function<void()> afterRun_;      // waits for the run going to end
+  RunStatusLine* statusLine_ = nullptr;
+  DiagnosticsWindow* diagnostics_ = nullptr;
+  TrailHistory trails_{kDefaultTrailLength};
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -77,6 +78,9 @@ void TMainForm::connectControls() {
   connect(RusHelp, &QAction::triggered, this, &TMainForm::RusHelpClick);
   connect(PolHelp, &QAction::triggered, this, &TMainForm::PolHelpClick);
   connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+  connect(Diagnostics1, &QAction::triggered, this, &TMainForm::Diagnostics1Click);
+  connect(Trails1, &QAction::triggered, this, &TMainForm::Trails1Click);
+  connect(TrailLength, &QMenu::triggered, this, &TMainForm::TrailLengthClick);
 
   connect(canvas_, &CanvasWidget::realPaint, this, &TMainForm::FormPaint);
   connect(canvas_, &CanvasWidget::mousePressed, this, &TMainForm::FormMouseDown);

@@ -15,6 +15,7 @@
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
+#include "ui/RunStatusLine.h"
 #include "ui/UserPrompts.h"
 
 namespace orb {
@@ -64,8 +65,11 @@ void TMainForm::GoClick() {
   setNull00Enabled(false);
   Null00->setText(QStringLiteral("0"));
   SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
+  runStarting();
   startRunRecord();
   finishRun(RunSteps(g_.StepCount));
+  // The last step's figures at once, not at the status line's next look.
+  statusLine_->refresh();
 }
 
 std::int64_t TMainForm::RunSteps(int startCount) {

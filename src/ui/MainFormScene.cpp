@@ -27,6 +27,7 @@ void TMainForm::New1Click() {
 
   undo_.begin();
   session_.UseEditedScene();
+  sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
   setNull00Enabled(true);
@@ -65,6 +66,7 @@ void TMainForm::openScene(const QString& chosen) {
     ShowSessionMessage(prompts_, this, taken.message);
     return;
   }
+  sceneLoaded();
 
   Go->setEnabled(true);
   setNull00Enabled(true);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -377,6 +378,22 @@ void MainFormUi::createMenus(QMainWindow* window) {
   item(view, &History1, "History1", QStringLiteral("&History..."), QKeySequence());
   ShowSpin->setCheckable(true);
   ShowNumbersOfPoints->setCheckable(true);
+  view->addSeparator();
+  item(view, &Diagnostics1, "Diagnostics1", QStringLiteral("&Diagnostics..."), QKeySequence());
+  item(view, &Trails1, "Trails1", QStringLiteral("&Trails"), QKeySequence());
+  Trails1->setCheckable(true);
+  TrailLength = view->addMenu(QStringLiteral("Trail &Length"));
+  TrailLength->setObjectName(QStringLiteral("TrailLength"));
+  auto* lengths = new QActionGroup(window);
+  for (std::size_t i = 0; i < trailLengths_.size(); ++i) {
+    const int length = kTrailLengths[i];
+    QAction* a = item(TrailLength, &trailLengths_[i], "", QStringLiteral("&%1 points").arg(length), QKeySequence());
+    a->setObjectName(QStringLiteral("TrailLength%1").arg(length));
+    a->setData(length);
+    a->setCheckable(true);
+    a->setChecked(length == kDefaultTrailLength);
+    lengths->addAction(a);
+  }
 
   // "Manager": never shown, its items work through their shortcuts.
   item(nullptr, &Left1, "Left1", QStringLiteral("Left"), QKeySequence(Qt::CTRL | Qt::Key_Left));

@@ -29,6 +29,11 @@ class ListingModel;
 class ParameterField;
 class ParameterKeyFilter;
 
+// The trail lengths View > "Trail Length" offers, in points (drawings after
+// a step that moved a taon), and the one checked at start.
+inline constexpr std::array<int, 3> kTrailLengths{50, 200, 1000};
+inline constexpr int kDefaultTrailLength = 200;
+
 // What the main window looks like: its controls with their places, sizes,
 // captions, fonts, colours and object names, its menus with their shortcuts
 // and its spin timer, under the names of the design. It holds no behaviour:
@@ -117,6 +122,10 @@ class MainFormUi {
   QAction* Right1 = nullptr;
   QAction* Up1 = nullptr;
   QAction* Down1 = nullptr;
+  QAction* Diagnostics1 = nullptr;
+  QAction* Trails1 = nullptr;  // checkable, off at start
+  QMenu* TrailLength = nullptr;
+  std::array<QAction*, 3> trailLengths_{};  // 50, 200 (checked at start), 1000 drawings
   QAction* Help1 = nullptr;
   QAction* RusHelp = nullptr;
   QAction* PolHelp = nullptr;

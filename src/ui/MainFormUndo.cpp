@@ -16,6 +16,7 @@
 #include "ui/EditDlg.h"
 #include "ui/HistoryWindow.h"
 #include "ui/MainForm.h"
+#include "ui/RunStatusLine.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
@@ -106,6 +107,9 @@ void TMainForm::refreshAfterRestore() {
   LTime->setText(QString::number(g_.StepCount));
   ShowParameters();
   FillListing();
+  // The taons jump to the restored places: no trail joins the two scenes.
+  trails_.clear();
+  statusLine_->refresh();
   if (g_.SpiralMode)
     drawSpiral();
   else

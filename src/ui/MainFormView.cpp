@@ -23,7 +23,10 @@ DrawingArea TMainForm::drawingArea() const { return {Bevel->x(), Bevel->y(), out
 
 void TMainForm::drawTaons() {
   QImageCanvas canvas(canvas_->image(), canvas_->dirt(), canvasFont_);
-  DrawTaons(g_, canvas, drawingArea(), lawSettings().mode);
+  if (Trails1->isChecked())
+    DrawTaonsWithTrails(g_, canvas, drawingArea(), lawSettings().mode, trails_);
+  else
+    DrawTaons(g_, canvas, drawingArea(), lawSettings().mode);
 }
 
 void TMainForm::drawSpiral() {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -8,6 +9,7 @@
 
 #include "ui/CanvasWidget.h"
 #include "ui/MainFormFixture.h"
+#include "ui/RunStatusLine.h"
 
 namespace orb::test {
 namespace {
@@ -38,6 +40,10 @@ TEST_F(ViewTest, DrawingAreaIsTheClientAreaAbovePan) {
   EXPECT_EQ(child<QWidget>("Pan")->geometry(), QRect(0, 203, 596, 182));
   EXPECT_EQ(child<QWidget>("Panel1")->x(), 352);
   EXPECT_EQ(g().CenterY, 102);
+  // The status line lies under Pan; the window is that much taller than designed.
+  const int menu = form_->menuBar()->height();
+  EXPECT_EQ(child<QWidget>("RunStatusLine")->geometry(), QRect(0, menu + 385, 596, RunStatusLine::kHeight));
+  EXPECT_EQ(form_->height(), menu + 385 + RunStatusLine::kHeight);
 }
 
 TEST_F(ViewTest, TaonColoursFollowTheDisplayModeAtTheNextDrawing) {
