@@ -20,7 +20,7 @@ bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 TEST(ShortestDecimal, ReadsBackExactlyInTheFewestDigits) {
   struct Case { Extended value; const char* text; };
   const Case cases[] = {{0, "0"}, {-0.0L, "-0"}, {1, "1"}, {0.1L, "0.1"}, {-2.5L, "-2.5"},
-                        {1.0L / 3, "0.33333333333333333334"}, {1e100L, "1e+100"}, {123456789, "123456789"}};
+                        {1.0L / 3, "0.33333333333333333334"}, {1e100L, "1e100"}, {1e-7L, "1e-7"}, {0.000001L, "0.000001"}, {1e21L, "1e21"}, {123456789, "123456789"}};
   for (const Case& c : cases) EXPECT_EQ(ShortestDecimal(c.value), c.text);
 
   const Extended values[] = {0.1L, 1.0L / 3, 2.0L / 3, Limits::max(), Limits::min(), Limits::denorm_min(),
@@ -32,10 +32,10 @@ TEST(ShortestDecimal, ReadsBackExactlyInTheFewestDigits) {
   }
 }
 
-TEST(ShortestDecimal, NonFiniteValuesAsTheNumberTextWritesThem) {
-  EXPECT_EQ(ShortestDecimal(Limits::infinity()), "INF");
-  EXPECT_EQ(ShortestDecimal(-Limits::infinity()), "-INF");
-  EXPECT_EQ(ShortestDecimal(Limits::quiet_NaN()), "NAN");
+TEST(ShortestDecimal, NonFiniteValuesAsOtherProgramsReadThem) {
+  EXPECT_EQ(ShortestDecimal(Limits::infinity()), "inf");
+  EXPECT_EQ(ShortestDecimal(-Limits::infinity()), "-inf");
+  EXPECT_EQ(ShortestDecimal(Limits::quiet_NaN()), "nan");
 }
 
 }  // namespace
