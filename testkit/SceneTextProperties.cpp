@@ -13,6 +13,7 @@
 
 #include "DecimalValue.h"
 #include "SceneText.h"
+#include "testkit/MachineBytes.h"
 
 namespace orb::fuzz {
 
@@ -82,21 +83,7 @@ Violations CheckSceneText(Bytes input, SceneTextParse (*read)(std::string_view))
 
 // --- Decimal texts ---
 
-constexpr bool HardwareIsX87 =
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
-    true;
-#else
-    false;
-#endif
-
-// On x87 the machine's layout of a long double is the stored encoding, an
-// oracle apart from the codec.
-ExtendedBytes MachineBytes(Extended value) {
-  if constexpr (!HardwareIsX87) return EncodeExtended(value);
-  ExtendedBytes bytes{};
-  std::memcpy(bytes.data(), &value, bytes.size());
-  return bytes;
-}
+using testing::MachineBytes;
 
 locale_t CLocale() {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
