@@ -1,8 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
+#include "BusyProcesses.h"
+#include "baseline/BaselineStep.h"
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
 #include "testkit/LiteralLaw.h"
@@ -10,27 +18,45 @@
 namespace orb {
 namespace {
 
-using StepFunction = StepResult (*)(Stepper&, Global&, const LawSettings&);
-
-// The written law on the calling thread, beside the program's step.
-StepResult LiteralStep(Stepper&, Global& g, const LawSettings& s) { return literal::StepScene(g, s); }
-
 // Steps measured from one start before the scene starts again: every
 // benchmark measures the same steps however many it makes (the scene spreads
 // out as it runs, and far pairs cost less under "PES").
 constexpr int StepsPerRun = 200;
 
+// Which step a benchmark makes.
+enum class StepKind { Engine, Baseline, Literal };
+
+struct StepCase {
+  StepKind kind = StepKind::Engine;
+  Formula formula = Formula::E;
+  int threads = 0;  // the engine's setting: 0 automatic
+  int load = 0;     // busy processes beside it
+};
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // One item: one step of the sixty-taon scene. Every step must succeed and
 // leave finite values; a scene that diverges is reported, not measured.
-void RunSteps(benchmark::State& state, StepFunction step, Formula formula, int threads) {
+// Counters: threads, the mean thread count of the steps; cpu_per_step, the
+// process's processor time per step (all its threads; the busy processes are
+// other processes); changes, how often the automatic setting changed its
+// count.
+void RunSteps(benchmark::State& state, StepCase c) {
   Stepper engine;
-  engine.SetThreads(threads);
+  engine.SetThreads(c.threads);
+  baseline::Engine oldEngine;
   const Global start = MakeSixtyTaonScene();
   Global g = start;
   LawSettings s;
-  s.formula = formula;
-  long long steps = 0;
+  s.formula = c.formula;
+  const bench::BusyProcesses busy(c.load);
+  long long steps = 0, threadSum = 0;
   int inRun = 0;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     if (inRun == StepsPerRun) {
       state.PauseTiming();
@@ -38,55 +64,66 @@ void RunSteps(benchmark::State& state, StepFunction step, Formula formula, int t
       inRun = 0;
       state.ResumeTiming();
     }
-    if (step(engine, g, s) != StepResult::Ok) {
+    StepResult result = StepResult::Ok;
+    switch (c.kind) {
+      case StepKind::Engine: result = StepScene(engine, g, s); break;
+      case StepKind::Baseline: result = baseline::StepScene(oldEngine, g, s); break;
+      case StepKind::Literal: result = literal::StepScene(g, s); break;
+    }
+    if (result != StepResult::Ok) {
       state.SkipWithError(("the scene diverged at step " + std::to_string(inRun + 1)).c_str());
       break;
     }
+    threadSum += c.kind == StepKind::Engine ? engine.LastStepThreadCount() : 1;
     ++inRun;
     ++steps;
     benchmark::ClobberMemory();
   }
+  const double cpu = ProcessCpuSeconds() - cpuBefore;
   for (int k = 1; k <= MaxTaons; ++k)
     if (!std::isfinite(g.X[k]) || !std::isfinite(g.Y[k]) || !std::isfinite(g.Z[k])) {
       state.SkipWithError("non-finite position after the measured steps");
       break;
     }
-  // The written law runs on the calling thread alone.
-  state.counters["threads"] = step == &StepScene ? engine.LastStepThreadCount() : 1;
+  if (steps == 0) return;
+  state.counters["threads"] = static_cast<double>(threadSum) / static_cast<double>(steps);
+  state.counters["cpu_per_step"] = cpu / static_cast<double>(steps);
+  state.counters["changes"] = static_cast<double>(engine.Figures().threadChanges);
   state.SetItemsProcessed(steps);
 }
 
-// As many threads as a step may use by default: one per core.
-const int AllThreads = Stepper().Threads();
+const char* FormulaName(Formula f) { return f == Formula::E ? "E" : f == Formula::PE ? "PE" : "PES"; }
 
-// Every rate is steps per wall-clock second (real time), since the step may
-// share its work among threads.
-//
-// The program's step as a run makes it, under the default thread setting (one
-// per core, of which a step wakes as many as its pairs are worth): the rates
-// the window runs (WindowRun/<formula>, same setting) are compared with.
-BENCHMARK_CAPTURE(RunSteps, E, &StepScene, Formula::E, 0)->Name("StepScene/E")->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, PE, &StepScene, Formula::PE, 0)->Name("StepScene/PE")->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, PES, &StepScene, Formula::PES, 0)->Name("StepScene/PES")->UseRealTime();
+void Register(const std::string& name, StepCase c) {
+  // Rates are steps per wall-clock second: a step shares its work among
+  // threads.
+  benchmark::RegisterBenchmark(name.c_str(), RunSteps, c)->UseRealTime();
+}
 
-// The law written term by term, on one thread, against the program's step on
-// one thread.
-BENCHMARK_CAPTURE(RunSteps, LiteralE, &LiteralStep, Formula::E, 1)->Name("StepSceneLiteral/E")->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, LiteralPE, &LiteralStep, Formula::PE, 1)
-    ->Name("StepSceneLiteral/PE")
-    ->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, LiteralPES, &LiteralStep, Formula::PES, 1)
-    ->Name("StepSceneLiteral/PES")
-    ->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, E1, &StepScene, Formula::E, 1)->Name("StepScene/E/threads:1")->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, PE1, &StepScene, Formula::PE, 1)->Name("StepScene/PE/threads:1")->UseRealTime();
+// The thread counts measured: 1, 2, 4, 8 and every processor the machine
+// gives this process; the loads: half of those processors and all of them.
+bool RegisterAll() {
+  const int cpus = Stepper().MachineThreads();
+  std::set<int> counts = {1, 2, 4, 8, cpus};
+  counts.erase(counts.upper_bound(std::max(cpus, 8)), counts.end());
+  const int loads[] = {cpus / 2, cpus};
+  for (Formula f : {Formula::E, Formula::PE, Formula::PES}) {
+    const std::string base = std::string("StepScene/") + FormulaName(f);
+    for (int n : counts) Register(base + "/threads:" + std::to_string(n), {StepKind::Engine, f, n, 0});
+    Register(base + "/auto", {StepKind::Engine, f, 0, 0});
+    for (int load : loads) {
+      if (load < 1) continue;
+      const std::string suffix = "/load:" + std::to_string(load);
+      Register(base + "/auto" + suffix, {StepKind::Engine, f, 0, load});
+      for (int n : counts) Register(base + "/threads:" + std::to_string(n) + suffix, {StepKind::Engine, f, n, load});
+    }
+    Register(std::string("StepSceneBaseline/") + FormulaName(f), {StepKind::Baseline, f, 1, 0});
+    Register(std::string("StepSceneLiteral/") + FormulaName(f), {StepKind::Literal, f, 1, 0});
+  }
+  return true;
+}
 
-// "PES" shared among 1, 2 and all threads.
-BENCHMARK_CAPTURE(RunSteps, PES1, &StepScene, Formula::PES, 1)->Name("StepScene/PES/threads:1")->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, PES2, &StepScene, Formula::PES, 2)->Name("StepScene/PES/threads:2")->UseRealTime();
-BENCHMARK_CAPTURE(RunSteps, PESAll, &StepScene, Formula::PES, AllThreads)
-    ->Name("StepScene/PES/threads:" + std::to_string(AllThreads))
-    ->UseRealTime();
+const bool registered = RegisterAll();
 
 }  // namespace
 }  // namespace orb

@@ -1,154 +1,272 @@
 #include "dynamics/ForcePass.h"
 
 #include <algorithm>
-#include <cfenv>
+#include <cmath>
+#include <cstring>
 #include <thread>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
-#include "dynamics/FloatFaultGuard.h"
-#include "dynamics/PairLaw.h"
-#include "dynamics/PairTerms.h"
+#include "dynamics/StepScene.h"
 
 namespace orb::detail {
 
 namespace {
-
-// Rough cost of one pair visit in nanoseconds (three or so library calls for
-// "E" and "PE", up to some thirty for "PES"), and the least work worth handing
-// to one more thread: waking a sleeping thread and waiting for it costs tens
-// of microseconds.
-int PairCostNs(const LawSettings& s) {
-  switch (s.formula) {
-    case Formula::E:
-    case Formula::PE: return 230;
-    case Formula::PES:
-      return 80 + (s.LeaveOutT1 ? 0 : 250) + (s.LeaveOutT2 ? 0 : 450) + (s.LeaveOutT3 ? 0 : 1300);
-  }
-  return 1000;
-}
-constexpr int WorkPerThreadNs = 50000;
-
-void VisitPair(ForceWork& w, const PairIndex& pair) {
-  const int i = pair.i, j = pair.j;
-  const Extended S = PairSign(i, j, w.s) * ScopeSign(w.s);
-  PairValues pv(w.x[i] - w.x[j], w.y[i] - w.y[j], w.z[i] - w.z[j], S);
-  if (w.law.withT1) pv.T1 = CoreTerm(w.law, pv.r);
-  const int gi = w.groupOf[i], gj = w.groupOf[j];
-  Extended* onI = w.terms[i][j];
-  Extended* onJ = w.terms[j][i];
-  // On i from j with the parameters of j's group; on j from i the pair factor
-  // times the unit vector is exactly negated, so with equal parameters the
-  // terms are the same terms negated.
-  DirectionTerms(w.law, w.law.group[gj], pv, onI);
-  if (w.law.alike[gi][gj]) {
-    for (int a = 0; a < 3; ++a) onJ[a] = -onI[a];
-  } else {
-    DirectionTerms(w.law, w.law.group[gi], pv, onJ);
-    for (int a = 0; a < 3; ++a) onJ[a] = -onJ[a];
-  }
-}
 
 bool SameSettings(const LawSettings& a, const LawSettings& b) {
   return a.formula == b.formula && a.LeaveOutT1 == b.LeaveOutT1 && a.LeaveOutT2 == b.LeaveOutT2 &&
          a.LeaveOutT3 == b.LeaveOutT3 && a.mode == b.mode;
 }
 
+// The state's next-step values of taon k in the order of ForceWork::startNext.
+TaonArray<Extended> Global::* const NextArrays[6] = {&Global::XNext, &Global::YNext, &Global::ZNext,
+                                                            &Global::UNext, &Global::VNext, &Global::WNext};
+
+// Copies an Extended with its padding: a plain move of its 16 bytes, where
+// an assignment would load and store it through the x87 registers.
+inline void CopyValue(Extended& to, const Extended& from) { std::memcpy(&to, &from, sizeof(Extended)); }
+
+void ReadNext(const Global& g, int k, Extended out[6]) {
+  for (int v = 0; v < 6; ++v) CopyValue(out[v], (g.*NextArrays[v])[k]);
+}
+
+// Stops new takers of the last pass, then waits for the threads still taking
+// their copy of its inputs: after this the caller may write them.
+void ClosePass(ForceWork& w) {
+  w.claim.store(0, std::memory_order_seq_cst);
+  while (w.copying.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
+}
+
+// Chunks shrink as the list goes on (each takes a share of what is left), so
+// that threads take large chunks while much is left and the last ones end
+// nearly together. Blocks are a few taons each. The layout depends only on
+// the taons present, the thread count and the cost of a pair, so it is made
+// again only when one of these changed.
+void LayOutTasks(ForceWork& w) {
+  constexpr int MinChunk = 8;
+  ChunkInputs& in = w.in;
+  const std::int64_t pairNs = PairCostNs(in.s);
+  const std::uint64_t key = static_cast<std::uint64_t>(in.m) | static_cast<std::uint64_t>(w.threads) << 8 |
+                            static_cast<std::uint64_t>(pairNs) << 16;
+  if (key == w.layoutKey) return;
+  w.layoutKey = key;
+  in.chunks = 0;
+  w.blocks = 0;
+  w.longestStallNs = 0;
+  int begin = 0, row = 0;
+  while (begin < w.pairCount) {
+    const int left = w.pairCount - begin;
+    int size = std::max(MinChunk, (left + 2 * w.threads - 1) / (2 * w.threads));
+    if (in.chunks == MaxPairChunks - 1 || size > left) size = left;
+    while (in.rowStart[row + 1] <= begin) ++row;
+    in.chunkBegin[in.chunks] = begin;
+    in.chunkRow[in.chunks] = row;
+    // Three times what the chunk should take, and a little more: a thread
+    // that took it so long ago has most likely lost its core.
+    w.stallNs[in.chunks] = 20'000 + 3 * pairNs * size;
+    w.longestStallNs = std::max(w.longestStallNs, w.stallNs[in.chunks]);
+    for (int p = begin; p < begin + size; ++p) w.chunkOfPair[p] = static_cast<std::uint8_t>(in.chunks);
+    ++in.chunks;
+    begin += size;
+  }
+  in.chunkBegin[in.chunks] = w.pairCount;
+
+  const int perBlock = std::max(1, (in.m + 3 * w.threads - 1) / (3 * w.threads));
+  int needs = 0;
+  for (int a = 0; a < in.m; a += perBlock) {
+    const int end = std::min(in.m, a + perBlock);
+    // The rows up to the block's last taon end at pair rowStart[end].
+    while (needs < in.chunks && in.chunkBegin[needs] < in.rowStart[end]) ++needs;
+    w.blockBegin[w.blocks] = a;
+    w.blockNeeds[w.blocks] = needs;
+    ++w.blocks;
+  }
+  w.blockBegin[w.blocks] = in.m;
+}
+
 }  // namespace
 
-int CoreCount() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-#endif
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
-int ThreadsFor(int pairCount, const LawSettings& s, int maxThreads) {
-  const long long totalNs = static_cast<long long>(pairCount) * PairCostNs(s);
-  return static_cast<int>(std::clamp<long long>(totalNs / WorkPerThreadNs, 1, maxThreads));
-}
-
-// Chunks of pairs are taken in turn until none is left, so that a thread
-// slowed down by anything else on the machine simply takes fewer. Which
-// thread visits a pair changes no bit of any term.
-void PairJob(void* context, int worker) {
-  ForceWork& w = *static_cast<ForceWork*>(context);
-  // Floating-point flags and modes belong to each thread: a worker starts from
-  // the default environment with clear flags and reports what it raised. The
-  // calling thread already runs in the step's environment.
-  if (worker != 0) std::fesetenv(FE_DFL_ENV);
-  const int chunks = w.chunks;
-  for (int chunk = w.nextChunk.fetch_add(1, std::memory_order_relaxed); chunk < chunks;
-       chunk = w.nextChunk.fetch_add(1, std::memory_order_relaxed)) {
-    const int end = std::min(w.pairCount, (chunk + 1) * w.chunkSize);
-    for (int p = chunk * w.chunkSize; p < end; ++p) VisitPair(w, w.pairs[p]);
+// Rough cost of one pair visit (three library calls for "E" and "PE", up to
+// some thirty for "PES").
+int PairCostNs(const LawSettings& s) {
+  switch (s.formula) {
+    case Formula::E:
+    case Formula::PE: return 170;
+    case Formula::PES:
+      return 80 + (s.LeaveOutT1 ? 0 : 250) + (s.LeaveOutT2 ? 0 : 450) + (s.LeaveOutT3 ? 0 : 1300);
   }
-  w.flags[worker] = worker != 0 ? std::fetestexcept(FloatFaultGuard::FaultFlags) : 0;
+  return 1000;
 }
 
-bool SameInputs(const ForceWork& w, const Global& g, const LawSettings& s) {
-  if (g.TaonCount != w.taonCount || !SameSettings(s, w.s)) return false;
-  const int last = std::min(g.TaonCount, MaxTaons);
-  for (int k = 1; k <= last; ++k) {
-    if ((g.TaonPresent[k] != 0) != w.taonPresent[k]) return false;
-    if (w.taonPresent[k] && !(SameBits(g.X[k], w.x[k]) && SameBits(g.Y[k], w.y[k]) && SameBits(g.Z[k], w.z[k])))
-      return false;
-  }
+int PairCountOf(const Global& g) {
+  int present = 0;
+  for (int k = 1, last = std::min(g.TaonCount, MaxTaons); k <= last; ++k) present += g.TaonPresent[k] != 0;
+  return present * (present - 1) / 2;
+}
+
+void MakeThreadTerms(ForceWork& w, int threads) {
+  for (int t = 0; t < std::min(threads, MaxStepThreads); ++t)
+    if (!w.terms[t]) w.terms[t] = std::make_unique<ThreadTerms>();
+}
+
+void CopyChunkInputs(const ChunkInputs& from, ChunkInputs& to) {
+  to.s = from.s;
+  to.law.formula = from.law.formula;
+  to.law.withT1 = from.law.withT1;
+  to.law.withT2 = from.law.withT2;
+  to.law.withT3 = from.law.withT3;
+  to.law.K = from.law.K;
+  to.law.coreScale = from.law.coreScale;
+  std::memcpy(to.law.alike, from.law.alike, sizeof to.law.alike);
+  // The shells only where "PES" uses them.
+  const bool shells = from.law.withT2 || from.law.withT3;
   for (int group = 1; group <= 3; ++group) {
-    const GroupParameters p = ParametersOfGroup(g, group), &q = w.parameters[group];
-    if (!SameBits(p, q)) return false;
+    const GroupConstants& f = from.law.group[group];
+    GroupConstants& t = to.law.group[group];
+    CopyValue(t.A, f.A);
+    CopyValue(t.B, f.B);
+    CopyValue(t.minusB, f.minusB);
+    if (shells) std::memcpy(t.shell, f.shell, sizeof t.shell);
   }
-  return true;
+  const int m = from.m;
+  to.m = m;
+  for (int c = 0; c < 3; ++c) std::memcpy(to.pos[c], from.pos[c], sizeof(Extended) * m);
+  std::memcpy(to.group, from.group, m);
+  std::memcpy(to.odd, from.odd, m);
+  std::memcpy(to.rowStart, from.rowStart, sizeof(int) * (m + 1));
+  to.chunks = from.chunks;
+  std::memcpy(to.chunkBegin, from.chunkBegin, sizeof(int) * (from.chunks + 1));
+  std::memcpy(to.chunkRow, from.chunkRow, sizeof(int) * from.chunks);
 }
 
-void PreparePass(ForceWork& w, const Global& g, const LawSettings& s, int maxThreads) {
+void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
+  ClosePass(w);
+  ChunkInputs& in = w.in;
   const int n = g.TaonCount;
   const int last = std::min(n, MaxTaons);
   w.taonCount = n;
-  w.s = s;
-  w.presentCount = 0;
+  in.s = s;
+  CopyValue(w.dt, g.Dt);
+  in.m = 0;
   bool used[4] = {};
   for (int k = 1; k <= MaxTaons; ++k) w.taonPresent[k] = k <= last && g.TaonPresent[k] != 0;
   for (int k = 1; k <= last; ++k) {
     if (!w.taonPresent[k]) continue;
-    w.x[k] = g.X[k];
-    w.y[k] = g.Y[k];
-    w.z[k] = g.Z[k];
-    w.present[w.presentCount++] = k;
-    w.groupOf[k] = GroupOf(k, n);
-    used[w.groupOf[k]] = true;
+    const int a = in.m++;
+    w.taon[a] = k;
+    CopyValue(in.pos[0][a], g.X[k]);
+    CopyValue(in.pos[1][a], g.Y[k]);
+    CopyValue(in.pos[2][a], g.Z[k]);
+    in.group[a] = static_cast<std::uint8_t>(GroupOf(k, n));
+    in.odd[a] = static_cast<std::uint8_t>(k % 2);
+    used[in.group[a]] = true;
   }
   for (int group = 1; group <= 3; ++group) w.parameters[group] = ParametersOfGroup(g, group);
   // A group exerts a force only where another taon is present to feel it.
-  if (w.presentCount < 2) used[1] = used[2] = used[3] = false;
-  FormLawConstants(g, s, used, w.law);
+  if (in.m < 2) used[1] = used[2] = used[3] = false;
+  FormLawConstants(g, s, used, in.law);
+  w.formingFlags = 0;
 
-  w.pairCount = 0;
-  for (int a = 0; a < w.presentCount; ++a)
-    for (int b = a + 1; b < w.presentCount; ++b)
-      w.pairs[w.pairCount++] = {static_cast<std::uint8_t>(w.present[a]), static_cast<std::uint8_t>(w.present[b])};
-
-  w.threads = ThreadsFor(w.pairCount, s, maxThreads);
-  w.chunkSize = std::max(1, w.pairCount / (w.threads * 16));
-  w.chunks = (w.pairCount + w.chunkSize - 1) / w.chunkSize;
-  w.nextChunk.store(0, std::memory_order_relaxed);
+  in.rowStart[0] = 0;
+  for (int a = 0; a < in.m; ++a) in.rowStart[a + 1] = in.rowStart[a] + (in.m - 1 - a);
+  w.pairCount = in.rowStart[in.m];
+  w.nextSource = &g;
 }
 
-void SumForces(const ForceWork& w, TaonArray<Extended>& fx, TaonArray<Extended>& fy, TaonArray<Extended>& fz) {
-  for (int a = 0; a < w.presentCount; ++a) {
-    const int k = w.present[a];
-    Extended sum[3] = {0, 0, 0};
-    for (int b = 0; b < w.presentCount; ++b) {
-      if (b == a) continue;
-      const Extended* t = w.terms[k][w.present[b]];
-      for (int c = 0; c < 3; ++c) sum[c] = Accumulate(w.law.formula, sum[c], t[c]);
+void CopyMotionInputs(ForceWork& w, const Global& g) {
+  for (int a = 0; a < w.in.m; ++a) ReadNext(g, w.taon[a], w.startNext[a]);
+  w.nextSource = nullptr;
+}
+
+void PlanTasks(ForceWork& w, int threads) {
+  w.threads = std::clamp(threads, 1, MaxStepThreads);
+  ++w.pass;
+  w.tasksDone.Store(0);
+  for (int t = 0; t < w.threads; ++t) w.tally[t] = WorkerTally{};
+  if (w.threads > 1) {
+    LayOutTasks(w);
+    // Plain stores: the claim word below publishes them.
+    for (int c = 0; c < w.in.chunks; ++c) {
+      w.chunk[c].done.store(ChunkLaidOut(w.pass), std::memory_order_relaxed);
+      w.chunk[c].helped.store(0, std::memory_order_relaxed);
     }
-    fx[k] = sum[0];
-    fy[k] = sum[1];
-    fz[k] = sum[2];
+  } else {
+    w.layoutKey = 0;
+    w.in.chunks = 0;
+    w.blocks = 0;
+  }
+  w.startedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+  // Last: from here on threads of this pass may take tasks.
+  w.claim.store(ClaimWord{w.pass, w.threads == 1 ? 0 : w.in.chunks, TaskCount(w), 0}.Word(), std::memory_order_seq_cst);
+}
+
+bool SameForceInputs(const ForceWork& w, const Global& g, const LawSettings& s) {
+  if (g.TaonCount != w.taonCount || !SameSettings(s, w.in.s)) return false;
+  const int last = std::min(g.TaonCount, MaxTaons);
+  for (int k = 1; k <= last; ++k)
+    if ((g.TaonPresent[k] != 0) != w.taonPresent[k]) return false;
+  for (int a = 0; a < w.in.m; ++a) {
+    const int k = w.taon[a];
+    if (!(SameBits(g.X[k], w.in.pos[0][a]) && SameBits(g.Y[k], w.in.pos[1][a]) && SameBits(g.Z[k], w.in.pos[2][a])))
+      return false;
+  }
+  for (int group = 1; group <= 3; ++group)
+    if (!SameBits(ParametersOfGroup(g, group), w.parameters[group])) return false;
+  return true;
+}
+
+bool SameMotionInputs(const ForceWork& w, const Global& g, const LawSettings& s) {
+  if (s.Cool != w.in.s.Cool || !SameBits(g.Dt, w.dt)) return false;
+  for (int a = 0; a < w.in.m; ++a)
+    for (int v = 0; v < 6; ++v)
+      if (!SameBits((g.*NextArrays[v])[w.taon[a]], w.startNext[a][v])) return false;
+  return true;
+}
+
+// Per axis the velocity first, then the position with the new velocity.
+void Move(ForceWork& w, int a, bool& nonFinite) {
+  const Extended damping = DampingFactor(w.in.s);
+  Extended read[6];
+  if (w.nextSource != nullptr) ReadNext(*w.nextSource, w.taon[a], read);
+  const Extended* from = w.nextSource != nullptr ? read : w.startNext[a];
+  Extended* to = w.next[a];
+  for (int c = 0; c < 3; ++c) {
+    to[3 + c] = damping * (from[3 + c] + w.force[a][c] * w.dt);
+    to[c] = from[c] + to[3 + c] * w.dt;
+  }
+  for (int v = 0; v < 6; ++v)
+    if (!std::isfinite(to[v])) nonFinite = true;
+}
+
+void MoveFromState(ForceWork& w, const Global& g, const LawSettings& s) {
+  w.in.s.Cool = s.Cool;
+  CopyValue(w.dt, g.Dt);
+  w.nextSource = &g;
+  bool nonFinite = false;
+  for (int a = 0; a < w.in.m; ++a) Move(w, a, nonFinite);
+  for (int t = 0; t < w.threads; ++t) w.tally[t].nonFinite = false;
+  w.tally[0].nonFinite = nonFinite;
+}
+
+bool PassFailed(const ForceWork& w) {
+  if (w.formingFlags != 0) return true;
+  for (int t = 0; t < w.threads; ++t)
+    if (w.tally[t].nonFinite || w.tally[t].flags != 0) return true;
+  return false;
+}
+
+void Publish(const ForceWork& w, Global& g) {
+  TaonArray<Extended> Global::* const current[6] = {&Global::X, &Global::Y, &Global::Z,
+                                                    &Global::U, &Global::V, &Global::W};
+  for (int a = 0; a < w.in.m; ++a) {
+    const int k = w.taon[a];
+    for (int v = 0; v < 6; ++v) {
+      CopyValue((g.*current[v])[k], w.next[a][v]);
+      CopyValue((g.*NextArrays[v])[k], w.next[a][v]);
+    }
+    CopyValue(g.PlotX[k], w.next[a][0]);
+    CopyValue(g.PlotY[k], w.next[a][1]);
+    CopyValue(g.PlotZ[k], w.next[a][2]);
   }
 }
 

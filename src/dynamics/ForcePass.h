@@ -1,75 +1,250 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 
 #include "dynamics/LawConstants.h"
+#include "dynamics/SpinSignal.h"
 #include "model/Extended.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
 
-// One force pass of a step: what it reads, what it forms and how its pairs
-// are shared among threads. The engine (Stepper) owns a ForceWork and decides
-// when a pass runs; the routines here only compute.
+// One pass of a step: the forces on every present taon and the motion they
+// give, shared among threads. The engine (Stepper) owns a ForceWork and
+// decides when a pass runs and on how many threads; the routines here and in
+// PassTasks.cpp only compute.
+//
+// A pass on several threads is one list of tasks taken in turn: first the
+// chunks of the pair list (row by row: the pairs (a, b) of present taons
+// a < b, ascending), then the blocks of taons, each of which sums the forces
+// of its taons and moves them. Taon a's terms all lie in the rows up to its
+// own, so a block waits only for the chunks that hold those rows, while the
+// last chunks are still being visited. The caller hands the pass over once
+// and takes it back once, when the last task is done, whether or not every
+// thread it called has even started; the threads meet nowhere else.
+//
+// Tasks are taken from one word holding the pass number, the number of tasks
+// and the next task. A thread takes a task only while the word still names
+// its own pass, so a thread that comes late to a finished pass takes nothing
+// and reads nothing else. One that took a task writes its report before it
+// counts the task done, so the caller, once all are done, reads every report
+// of the pass.
+//
+// A thread that loses its core while it holds a chunk would hold up the whole
+// pass for a time slice of the machine. So a chunk taken long ago and not yet
+// done is done again by a thread waiting for it, and the first to finish it
+// wins: every thread visits chunks from its own copy of their inputs into its
+// own term lists, and a chunk's signal names the winner whose lists hold its
+// terms (the same bits, whoever computed them). The late thread, when it
+// resumes, reads only its own copy and writes only its own lists, which no
+// one reads, and reports nothing. Blocks are short and are done once.
 namespace orb::detail {
 
 constexpr int MaxPairs = MaxTaons * (MaxTaons - 1) / 2;
 constexpr int MaxStepThreads = 16;
+constexpr int MaxPairChunks = 160;
 
-struct PairIndex {
-  std::uint8_t i, j;  // taon numbers, i < j
+// What a pair chunk reads. The pass's own is written by the caller between
+// passes; every thread takes its own copy before it visits a chunk.
+struct ChunkInputs {
+  LawSettings s;
+  LawConstants law;
+  // The present taons in ascending order ("present index" a = 0 .. m - 1).
+  int m = 0;
+  Extended pos[3][MaxTaons];  // X, Y, Z
+  std::uint8_t group[MaxTaons];
+  std::uint8_t odd[MaxTaons];  // taon number odd
+  // rowStart[a]: index of the pair (a, a + 1); rowStart[m - 1] = rowStart[m]
+  // = the number of pairs.
+  int rowStart[MaxTaons + 1];
+  // Chunk c holds the pairs chunkBegin[c] .. chunkBegin[c + 1] - 1, starting
+  // in row chunkRow[c].
+  int chunks = 0;
+  int chunkBegin[MaxPairChunks + 1];
+  int chunkRow[MaxPairChunks];
 };
 
-// Everything one force pass works on; one instance per engine, reused by
-// every step. The pass reads its own copy of what it depends on in the state,
-// so that a pass started ahead of its step runs on while the window's
-// handlers change the state, and can be checked against it.
+// What one thread computes in a pass: its copy of the chunk inputs (what the
+// pass uses of them: CopyChunkInputs) and the terms of the chunks it visited. Per pair p = (a, b): what enters the sum
+// of a (added) and of b (subtracted), each with its sign applied; the second
+// only where the two groups differ, since it is the first otherwise.
+struct ThreadTerms {
+  ChunkInputs in;
+  std::uint32_t copiedPass = 0;  // the pass `in` was copied for
+  Extended onFirst[MaxPairs][3];
+  Extended onSecond[MaxPairs][3];
+};
+
+// What one thread reports of its share of a pass.
+struct alignas(64) WorkerTally {
+  int flags = 0;           // fault flags it raised (worker 0: kept in its own environment)
+  bool nonFinite = false;  // a taon it moved came out with a non-finite value
+};
+
+// Everything one pass works on; one instance per engine, reused by every
+// pass. The pass reads its own copy of what it depends on in the state, so
+// that a pass started ahead of its step runs on while the window's handlers
+// change the state, and can be checked against it.
 struct ForceWork {
-  // What the forces depend on, as the pass read it.
+  ChunkInputs in;
+  // What else the forces depend on, as the pass read it.
   int taonCount = 0;
   bool taonPresent[MaxTaons + 1] = {};
-  Extended x[MaxTaons + 1], y[MaxTaons + 1], z[MaxTaons + 1];
   GroupParameters parameters[4];
-  LawSettings s;
-  // What the pass forms from it.
-  LawConstants law;
-  int groupOf[MaxTaons + 1];
-  int present[MaxTaons];
-  int presentCount = 0;
-  PairIndex pairs[MaxPairs];
+  int taon[MaxTaons];  // taon number of present index a
   int pairCount = 0;
-  int threads = 1;
-  int chunkSize = 1;
-  int chunks = 0;
   int formingFlags = 0;  // raised while the law's constants were formed ahead of the step
-  alignas(64) std::atomic<int> nextChunk{0};
-  alignas(64) int flags[MaxStepThreads] = {};
-  // terms[k][j][a]: component a of what taon j adds to the force sum of k.
-  Extended terms[MaxTaons + 1][MaxTaons + 1][3];
+  // What the motion depends on besides the forces: Dt, and the next-step
+  // values, read from nextSource while the pass runs (the caller's state,
+  // which stays still while the caller waits for the pass) or, for a pass
+  // started ahead, from the copy in startNext.
+  Extended dt = 0;
+  const Global* nextSource = nullptr;
+  Extended startNext[MaxTaons][6];  // XNext, YNext, ZNext, UNext, VNext, WNext
+
+  // The task list: block b holds the taons blockBegin[b] .. blockBegin[b + 1]
+  // - 1 and needs the chunks before blockNeeds[b].
+  int threads = 1;
+  std::uint64_t layoutKey = 0;  // what the layout below was made for
+  int blocks = 0;
+  int blockBegin[MaxTaons + 1];
+  int blockNeeds[MaxTaons];
+  std::uint8_t chunkOfPair[MaxPairs];
+  std::int64_t stallNs[MaxPairChunks];  // a chunk taken this long ago and not done is done again
+  std::int64_t longestStallNs = 0;
+  std::uint32_t pass = 0;               // numbers the passes, from 1
+  std::int64_t startedNs = 0;           // steady clock when the pass was handed over
+
+  // A ClaimWord; pass 0 while the caller lays out the next pass.
+  alignas(64) std::atomic<std::uint64_t> claim{0};
+  alignas(64) SpinSignal tasksDone;         // tasks of this pass done
+  alignas(64) std::atomic<int> copying{0};  // threads taking their copy of `in`
+  alignas(64) SpinSignal chunkProgress;     // counts chunks done, for the threads waiting for one
+  // One line per chunk: it is written by the thread that takes it and by
+  // whoever finishes it.
+  struct alignas(64) ChunkState {
+    std::atomic<std::uint32_t> done{0};    // ChunkLaidOut, then ChunkDoneBy
+    std::atomic<std::uint32_t> helped{0};  // the pass in which it was taken again
+    std::atomic<std::int64_t> takenNs{0};  // steady clock when it was taken
+  };
+  ChunkState chunk[MaxPairChunks];
+  WorkerTally tally[MaxStepThreads];
+  std::unique_ptr<ThreadTerms> terms[MaxStepThreads];  // made for every thread that may take part
+
+  // Per present taon: the force and the next-step values it moves to.
+  Extended force[MaxTaons][3];
+  Extended next[MaxTaons][6];
 };
 
-// The cores this process may run on (its affinity mask where there is one).
-int CoreCount();
+// A chunk's signal: the pass it was laid out for (modulo 2^27, which only a
+// thread that slept through 2^27 passes could mistake) times 32, plus the
+// winner + 1 once it is done.
+constexpr std::uint32_t ChunkLaidOut(std::uint32_t pass) { return (pass & ((1u << 27) - 1)) * 32; }
+constexpr std::uint32_t ChunkDoneBy(std::uint32_t pass, int worker) {
+  return ChunkLaidOut(pass) + static_cast<std::uint32_t>(worker) + 1;
+}
+constexpr bool ChunkDoneIn(std::uint32_t signal, std::uint32_t pass) {
+  return signal / 32 * 32 == ChunkLaidOut(pass) && signal % 32 != 0;
+}
+constexpr int ChunkWinner(std::uint32_t signal) { return static_cast<int>(signal % 32) - 1; }
 
-// How many threads, at most maxThreads, a pass over this many pairs is worth.
-int ThreadsFor(int pairCount, const LawSettings& s, int maxThreads);
+// Rough cost of one pair visit in nanoseconds under the settings s.
+int PairCostNs(const LawSettings& s);
 
-// Reads the inputs into w, forms the law's constants and the list of pairs,
-// and decides how many threads (at most maxThreads) the pass is worth. Faults
-// of the forming are raised in the calling thread's flags.
-void PreparePass(ForceWork& w, const Global& g, const LawSettings& s, int maxThreads);
+// The number of pairs of present taons in g.
+int PairCountOf(const Global& g);
 
-// One thread's share of the pass in w (context), as a WorkerPool job: worker
-// 0 is the calling thread, whose flags keep what it raises; every other
-// worker leaves its fault flags in w.flags[worker].
-void PairJob(void* context, int worker);
+// Makes the per-thread lists of threads 0 .. threads - 1 where missing.
+void MakeThreadTerms(ForceWork& w, int threads);
 
-// True when the state and settings hold, bit for bit, what the pass in w read.
-bool SameInputs(const ForceWork& w, const Global& g, const LawSettings& s);
+// Copies what the chunks of a pass read of `from` into `to`.
+void CopyChunkInputs(const ChunkInputs& from, ChunkInputs& to);
 
-// The three force components on every present taon from the terms of a
-// finished pass, each summed over its partners in ascending order exactly as
-// ForceX, ForceY and ForceZ sum them.
-void SumForces(const ForceWork& w, TaonArray<Extended>& fx, TaonArray<Extended>& fy, TaonArray<Extended>& fz);
+// Closes the last pass (no thread takes or copies anything of it any more),
+// then reads the inputs into w and forms the law's constants and the pair
+// rows; the motion reads the next-step values from g while the pass runs.
+// Faults of the forming are raised in the calling thread's flags.
+void PreparePass(ForceWork& w, const Global& g, const LawSettings& s);
+
+// Has the pass prepared in w move the taons from a copy of g's next-step
+// values instead, for a pass that runs on while the caller changes g.
+void CopyMotionInputs(ForceWork& w, const Global& g);
+
+// Shares the pass prepared in w among `threads` threads (MakeThreadTerms
+// done for them): lays out the tasks and opens them to be taken.
+void PlanTasks(ForceWork& w, int threads);
+
+// The word tasks are taken from: pass, number of chunks, number of tasks and
+// next task, so that a thread knows what it took without reading anything
+// else of the pass.
+struct ClaimWord {
+  std::uint32_t pass = 0;
+  int chunks = 0, tasks = 0, next = 0;  // each below 4096 (at most 220 tasks)
+
+  static ClaimWord Of(std::uint64_t word) {
+    return {static_cast<std::uint32_t>(word >> 32), static_cast<int>(word >> 24 & 0xff),
+            static_cast<int>(word >> 12 & 0xfff), static_cast<int>(word & 0xfff)};
+  }
+  std::uint64_t Word() const {
+    return std::uint64_t{pass} << 32 | static_cast<std::uint64_t>(chunks) << 24 |
+           static_cast<std::uint64_t>(tasks) << 12 | static_cast<std::uint64_t>(next);
+  }
+};
+static_assert(MaxPairChunks < 256 && MaxPairChunks + MaxTaons < 4096);
+
+// A task taken: its index (-1: none left, or the pass is over) and the
+// number of chunks of its pass (tasks below it are chunks, the rest blocks).
+struct TakenTask {
+  int task, chunks;
+};
+
+// Takes the next task of pass `pass` of w.
+TakenTask TakeTask(ForceWork& w, std::uint32_t pass);
+
+// One thread's share of pass `pass` of w (context), as a WorkerPool job:
+// worker 0 is the calling thread, whose flags keep what it raises; every
+// other worker starts from the default environment and leaves its fault
+// flags in w.tally[worker]. With one thread, worker 0 does the whole pass
+// alone.
+void PassJob(void* context, int worker, std::uint32_t pass);
+
+// The number of tasks of the pass in w.
+inline int TaskCount(const ForceWork& w) { return w.threads == 1 ? 1 : w.in.chunks + w.blocks; }
+
+// Waits until `tasks` tasks of the pass in w are done (all of them:
+// TaskCount), as worker 0: it does again any chunk that stalls meanwhile,
+// and spins for at most spin with nothing to do before it sleeps.
+void AwaitTasks(ForceWork& w, int tasks, std::chrono::nanoseconds spin);
+
+// Has the pass in w give up the tasks not yet taken (their results are never
+// read) and returns how many were taken, for AwaitTasks.
+int AbandonPass(ForceWork& w);
+
+// True when the state and settings hold, bit for bit, what the forces of the
+// pass in w were computed from.
+bool SameForceInputs(const ForceWork& w, const Global& g, const LawSettings& s);
+
+// True when the next-step values, Dt and "Cool" are, bit for bit, those the
+// pass in w moved the taons with.
+bool SameMotionInputs(const ForceWork& w, const Global& g, const LawSettings& s);
+
+// Moves every present taon from the state's next-step values by the forces of
+// a finished pass, on the calling thread, as the pass does.
+void MoveFromState(ForceWork& w, const Global& g, const LawSettings& s);
+
+// Moves present taon a by its force in w.force, as the step's integration
+// pass does; sets nonFinite when a value comes out non-finite.
+void Move(ForceWork& w, int a, bool& nonFinite);
+
+// True when a taon of the finished pass came out non-finite, a thread other
+// than the caller raised a fault flag, or so did the forming of the law's
+// constants ahead of the step.
+bool PassFailed(const ForceWork& w);
+
+// Publishes the pass's next-step values into the current, next-step and plot
+// arrays of every present taon.
+void Publish(const ForceWork& w, Global& g);
 
 }  // namespace orb::detail

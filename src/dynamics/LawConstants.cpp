@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dynamics/LawMath.h"
 #include "dynamics/PairLaw.h"
 
 namespace orb::detail {
@@ -12,7 +13,7 @@ ShellConstants FormShell(Extended P) {
   ShellConstants c;
   c.kappa = 1.029L / P;
   c.tenthKappa = 0.1L * c.kappa;
-  c.slopeScale = expl(-1 * logl(c.tenthKappa));
+  c.slopeScale = Exp(-1 * Ln(c.tenthKappa));
   c.kappa200 = c.kappa * 200;
   c.mayVanish = std::isgreaterequal(c.kappa, 1e-1000L) && std::islessequal(c.kappa, 1e1000L);
   return c;

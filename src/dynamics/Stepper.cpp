@@ -2,93 +2,170 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <chrono>
 
+#include "dynamics/CpuBudget.h"
 #include "dynamics/FloatFaultGuard.h"
 #include "dynamics/ForcePass.h"
+#include "dynamics/ThreadPolicy.h"
 #include "dynamics/WorkerPool.h"
 
 namespace orb {
 
-// The affinity mask is read once: an engine keeps the thread count it was
-// made with when "automatic".
+namespace {
+
+using std::chrono::nanoseconds;
+
+// A fixed count shares a scene only where every thread gets this many pairs.
+constexpr int MinPairsPerThread = 8;
+// The automatic setting gives a thread at least this much work, and starts
+// its search where every thread gets the second.
+constexpr long long LeastWorkPerThreadNs = 10'000;
+constexpr long long FirstWorkPerThreadNs = 25'000;
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// The machine's processors are read once: an engine keeps the budget it was
+// made with.
 Stepper::Stepper()
     : work_(std::make_unique<detail::ForceWork>()),
       pool_(std::make_unique<detail::WorkerPool>()),
-      cores_(detail::CoreCount()) {}
+      policy_(std::make_unique<detail::ThreadPolicy>()),
+      machineThreads_(std::min(detail::MachineThreads(), detail::MaxStepThreads)) {}
 
 Stepper::~Stepper() {
   const std::lock_guard<std::mutex> lock(mutex_);
   DropPassAhead();
 }
 
-int Stepper::ResolvedThreads() const {
-  return std::min(threadSetting_ >= 1 ? threadSetting_ : cores_, detail::MaxStepThreads);
+int Stepper::ChooseThreads(int pairCount, const LawSettings& s) {
+  if (threadSetting_ >= 1) {
+    chosenByPolicy_ = false;
+    return std::clamp(pairCount / MinPairsPerThread, 1, threadSetting_);
+  }
+  chosenByPolicy_ = true;
+  const long long work = static_cast<long long>(pairCount) * detail::PairCostNs(s);
+  const int cap = static_cast<int>(std::clamp<long long>(work / LeastWorkPerThreadNs, 1, machineThreads_));
+  const int start = static_cast<int>(std::clamp<long long>(work / FirstWorkPerThreadNs, 1, cap));
+  const std::uint64_t key = static_cast<std::uint64_t>(pairCount) | static_cast<std::uint64_t>(s.formula) << 16 |
+                            static_cast<std::uint64_t>(s.LeaveOutT1) << 20 |
+                            static_cast<std::uint64_t>(s.LeaveOutT2) << 21 |
+                            static_cast<std::uint64_t>(s.LeaveOutT3) << 22;
+  return policy_->Choose(cap, key, start);
 }
 
-void Stepper::PreparePass(const Global& g, const LawSettings& s) {
-  detail::PreparePass(*work_, g, s, ResolvedThreads());
-  lastThreadCount_ = work_->threads;
+void Stepper::BeginPass(int threads) {
+  detail::ForceWork& w = *work_;
+  threads = std::clamp(threads, 1, detail::MaxStepThreads);
+  // The automatic setting keeps a thread for every processor once it needs
+  // any, since its count changes as it goes; a fixed setting keeps its own.
+  const int poolSize = threads == 1 ? pool_->Size() : chosenByPolicy_ ? machineThreads_ : threads;
+  poolJustMade_ = poolSize != pool_->Size();
+  detail::MakeThreadTerms(w, std::max(poolSize, threads));
+  if (poolJustMade_) pool_->SetSize(poolSize);
+  detail::PlanTasks(w, threads);
+  lastThreadCount_ = w.threads;
+  passStartNs_ = NowNs();
+  // Integer arithmetic only: a step's floating-point flags are the law's.
+  if (lastFinishNs_ != 0) gapNs_ += (passStartNs_ - lastFinishNs_ - gapNs_) / 5;
+  // Workers spin through the usual pause between two passes (the caller's
+  // serial part of a step, a few microseconds) and sleep through a longer
+  // one.
+  pool_->SetIdleSpin(nanoseconds(std::clamp<std::int64_t>(3 * gapNs_, 10'000, 100'000)));
+  pool_->Start(w.threads, detail::PassJob, &w, w.pass);
+}
+
+void Stepper::FinishPass() {
+  detail::ForceWork& w = *work_;
+  // Once the caller's own tasks are done, what is left is the other threads'
+  // last tasks: it spins about as long as one takes, then sleeps.
+  detail::AwaitTasks(w, detail::TaskCount(w), nanoseconds(30'000));
+  // The time until the caller has the pass back, its own wake-up included:
+  // what more threads cost on a busy machine shows there.
+  const std::int64_t back = NowNs();
+  const std::int64_t took = back - passStartNs_;
+  passNs_ += (took - passNs_) / 5;
+  if (chosenByPolicy_ && !poolJustMade_) policy_->Record(lastThreadCount_, took);
+  lastFinishNs_ = back;
 }
 
 void Stepper::DropPassAhead() {
   if (!passAhead_) return;
   passAhead_ = false;
-  work_->nextChunk.store(work_->chunks, std::memory_order_relaxed);
-  pool_->Wait();
+  detail::AwaitTasks(*work_, detail::AbandonPass(*work_), nanoseconds(20'000));
+  lastFinishNs_ = NowNs();
 }
 
-int Stepper::ComputeForces(const Global& g, const LawSettings& s, TaonArray<Extended>& fx, TaonArray<Extended>& fy,
-                           TaonArray<Extended>& fz) {
+bool Stepper::Step(Global& g, const LawSettings& s) {
   const std::lock_guard<std::mutex> lock(mutex_);
   detail::ForceWork& w = *work_;
-  int flags = 0;
-  if (passAhead_ && detail::SameInputs(w, g, s)) {
-    // The pass started after the last step read what this step would read:
-    // its terms are this step's, bit for bit. Take the pairs still waiting.
-    passAhead_ = false;
-    ++passesTakenUp_;
-    detail::PairJob(&w, 0);
-    pool_->Wait();
-    flags = w.formingFlags;
-  } else {
-    DropPassAhead();
-    PreparePass(g, s);
-    pool_->SetSize(ResolvedThreads());
-    pool_->Run(w.threads, detail::PairJob, &w);
+  ++steps_;
+  bool ready = false;
+  if (passAhead_) {
+    if (detail::SameForceInputs(w, g, s)) {
+      // The pass started after the last step read what this step reads: its
+      // forces are this step's, bit for bit. Take the tasks still waiting.
+      passAhead_ = false;
+      ++passesTakenUp_;
+      detail::PassJob(&w, 0, w.pass);
+      FinishPass();
+      if (!detail::SameMotionInputs(w, g, s)) detail::MoveFromState(w, g, s);
+      ready = true;
+    } else {
+      DropPassAhead();
+    }
   }
-  for (int t = 1; t < w.threads; ++t) flags |= w.flags[t];
-  detail::SumForces(w, fx, fy, fz);
-  return flags;
+  if (!ready) {
+    detail::PreparePass(w, g, s);
+    BeginPass(ChooseThreads(w.pairCount, s));
+    detail::PassJob(&w, 0, w.pass);
+    FinishPass();
+  }
+  if (detail::PassFailed(w) || FloatFaultGuard::Faulted()) return false;
+  detail::Publish(w, g);
+  return true;
 }
 
 void Stepper::StartNextForcePass(const Global& g, const LawSettings& s) {
   const std::lock_guard<std::mutex> lock(mutex_);
   detail::ForceWork& w = *work_;
   DropPassAhead();
-  // A scene too small to share is left to the step's own thread.
-  int present = 0;
-  for (int k = 1, last = std::min(g.TaonCount, MaxTaons); k <= last; ++k) present += g.TaonPresent[k] != 0;
-  if (detail::ThreadsFor(present * (present - 1) / 2, s, ResolvedThreads()) <= 1) return;
+  const int threads = ChooseThreads(detail::PairCountOf(g), s);
+  if (threads <= 1) return;  // no other thread to start it on
   {
     // The step forms the constants in the default environment and fails on
     // what that raises: so here, with the flags kept for the step.
     const FloatFaultGuard guard;
-    PreparePass(g, s);
+    detail::PreparePass(w, g, s);
+    detail::CopyMotionInputs(w, g);
     w.formingFlags = std::fetestexcept(FloatFaultGuard::FaultFlags);
   }
-  pool_->SetSize(ResolvedThreads());
-  pool_->Start(w.threads, detail::PairJob, &w);
+  BeginPass(threads);
   passAhead_ = true;
 }
 
 void Stepper::SetThreads(int n) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  threadSetting_ = n;
+  threadSetting_ = n >= 1 ? std::min(n, detail::MaxStepThreads) : 0;
+}
+
+int Stepper::ThreadSetting() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return threadSetting_;
+}
+
+int Stepper::MachineThreads() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return machineThreads_;
 }
 
 int Stepper::Threads() const {
   const std::lock_guard<std::mutex> lock(mutex_);
-  return ResolvedThreads();
+  return threadSetting_ >= 1 ? threadSetting_ : machineThreads_;
 }
 
 int Stepper::LastStepThreadCount() const {
@@ -99,6 +176,19 @@ int Stepper::LastStepThreadCount() const {
 long long Stepper::PassesTakenUp() const {
   const std::lock_guard<std::mutex> lock(mutex_);
   return passesTakenUp_;
+}
+
+StepperFigures Stepper::Figures() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  StepperFigures f;
+  f.threadSetting = threadSetting_;
+  f.machineThreads = machineThreads_;
+  f.threadsInUse = lastThreadCount_;
+  f.steps = steps_;
+  f.passesTakenUp = passesTakenUp_;
+  f.threadChanges = policy_->Changes();
+  f.recentStepSeconds = static_cast<double>(policy_->RecentPassNs()) * 1e-9;
+  return f;
 }
 
 }  // namespace orb

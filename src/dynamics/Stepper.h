@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -12,78 +13,116 @@ namespace orb {
 namespace detail {
 struct ForceWork;
 class WorkerPool;
+class ThreadPolicy;
 }  // namespace detail
 
 enum class StepResult;  // StepScene.h
 
+// What an engine's steps came to so far, for a run to report.
+struct StepperFigures {
+  int threadSetting = 0;          // 0: automatic; otherwise the fixed count
+  int machineThreads = 1;         // the most the automatic setting uses (MachineThreads)
+  int threadsInUse = 1;           // threads the last step ran on
+  std::int64_t steps = 0;         // steps computed, those that faulted included
+  std::int64_t passesTakenUp = 0; // steps that took up a pass started ahead
+  std::int64_t threadChanges = 0; // times the automatic setting settled on another count
+  double recentStepSeconds = 0;   // recent wall time of a step's pass under the automatic setting
+};
+
 // The step engine: everything a step needs besides the scene. It owns the
-// threads a step shares its force pass among, the buffers of that pass and
-// the pass started ahead of the next step; whoever owns the engine (the
-// window, tgrv, a test) decides how many threads it may use. Engines share
-// nothing, so two of them may step two scenes on two threads at once; calls
-// on one engine from several threads are served one at a time.
+// threads a step shares its work among, the buffers of that work and the
+// pass started ahead of the next step; whoever owns the engine (the window,
+// tgrv, a Python scene, a test) sets how many threads it may use. Engines
+// share nothing, so two of them may step two scenes on two threads at once;
+// calls on one engine from several threads are served one at a time.
+//
+// Under the automatic setting the engine chooses the thread count of every
+// step from the work (the pairs and the formula) and from the processors the
+// machine gives the process, and adapts it as it runs: it times its own
+// steps, backs off where more threads make a step slower (too many threads
+// for the cores, another busy program) and tries more again later. Waiting
+// threads spin briefly and then sleep, so they leave idle cores to others.
 class Stepper {
  public:
-  // An engine with one thread per core the process may run on (at most 16).
+  // An engine under the automatic thread setting.
   Stepper();
   ~Stepper();
   Stepper(const Stepper&) = delete;
   Stepper& operator=(const Stepper&) = delete;
 
-  // Sets how many threads a step may share its force pass among: n >= 1 at
-  // most n (1: the calling thread alone), n <= 0 one per core (the default).
-  // The result does not depend on this, to the last bit.
+  // Sets the threads of every step: n >= 1 exactly n (at most 16; a scene of
+  // a few taons is not worth sharing and runs on one), n <= 0 automatic (the
+  // default). The result does not depend on this, to the last bit.
   void SetThreads(int n);
+
+  // The setting: 0 for automatic, otherwise the fixed count (at most 16).
+  int ThreadSetting() const;
+
+  // The most threads the automatic setting uses: the processors of the
+  // process's affinity mask within its control group's CPU quota, at most
+  // 16, as they were when the engine was made.
+  int MachineThreads() const;
 
   // The most threads a step may use under the current setting.
   int Threads() const;
 
-  // How many threads the force pass of the last step ran on: a small scene is
-  // not worth waking the others for.
+  // How many threads the last step ran on.
   int LastStepThreadCount() const;
 
   // How many steps so far took up a pass started ahead by StartNextForcePass.
   long long PassesTakenUp() const;
 
-  // Starts the force pass of the next step on the engine's threads, from the
-  // state as it stands, and returns at once, so that the caller's work until
-  // that step (a run's drawing, listing and message processing) overlaps it.
-  // The next StepScene on this engine takes the pass up when the positions,
-  // presence flags, parameters and law settings it reads are still those,
-  // bit for bit, and otherwise drops it and computes afresh: the step's
-  // result is the same either way. For a scene too small to share, it does
-  // nothing.
+  // The engine's figures so far.
+  StepperFigures Figures() const;
+
+  // Starts the next step's work (the forces and the motion of every taon)
+  // on the engine's threads, from the state as it stands, and returns at
+  // once, so that the caller's work until that step (a run's drawing, listing
+  // and message processing) overlaps it. The next StepScene on this engine
+  // takes the pass up when the positions, presence flags, parameters and law
+  // settings it reads are still those, bit for bit (and moves the taons again
+  // when only the next-step values, Dt or "Cool" changed), and otherwise
+  // drops it and computes afresh: the step's result is the same either way.
+  // For a step that runs on one thread, it does nothing.
   void StartNextForcePass(const Global& g, const LawSettings& s);
 
  private:
   friend StepResult StepScene(Stepper& engine, Global& g, const LawSettings& s);
 
-  // The three force components on every present taon at the current
-  // positions, each summed over its partners in ascending order exactly as
-  // ForceX, ForceY and ForceZ sum them, the pairs shared among the engine's
-  // threads (or taken up from a pass started ahead on the same inputs).
-  // Returns the fault flags (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW) raised on
-  // the other threads or while a pass started ahead formed its constants;
-  // what the calling thread raises stays in its own flags.
-  int ComputeForces(const Global& g, const LawSettings& s, TaonArray<Extended>& fx, TaonArray<Extended>& fy,
-                    TaonArray<Extended>& fz);
+  // One step on the engine's threads: the forces and the motion of every
+  // present taon, published into g unless a fault (on any thread, or in the
+  // calling thread's flags) or a non-finite value discards it whole. True
+  // when published.
+  bool Step(Global& g, const LawSettings& s);
 
   // The helpers below expect mutex_ to be held.
-  int ResolvedThreads() const;
-  void PreparePass(const Global& g, const LawSettings& s);
-  // Lets a pass started ahead finish without visiting the pairs not yet taken.
+  int ChooseThreads(int pairCount, const LawSettings& s);
+  // Lays out and starts the pass prepared in the work on `threads` threads;
+  // the caller's share is left for it to take.
+  void BeginPass(int threads);
+  // Waits for the running pass to end and books it: its time for the
+  // automatic setting.
+  void FinishPass();
+  // Lets a pass started ahead finish without visiting what was not yet taken.
   void DropPassAhead();
 
-  mutable std::mutex mutex_;  // one force pass at a time; guards everything below
+  mutable std::mutex mutex_;  // one pass at a time; guards everything below
   // The pass's buffers before the pool, so that the workers are gone before
   // the buffers they work on.
   std::unique_ptr<detail::ForceWork> work_;
   std::unique_ptr<detail::WorkerPool> pool_;
-  int cores_;
+  std::unique_ptr<detail::ThreadPolicy> policy_;
+  int machineThreads_;
   int threadSetting_ = 0;
   int lastThreadCount_ = 1;
   bool passAhead_ = false;  // a pass started by StartNextForcePass, not yet taken up
-  long long passesTakenUp_ = 0;
+  bool chosenByPolicy_ = false;  // the running pass's count came from the policy
+  bool poolJustMade_ = false;    // the running pass is the first on new threads
+  std::int64_t passStartNs_ = 0, lastFinishNs_ = 0;
+  // Running means of a pass's wall time and of the time between two passes,
+  // which set how long waiting threads spin.
+  std::int64_t passNs_ = 0, gapNs_ = 0;
+  std::int64_t steps_ = 0, passesTakenUp_ = 0;
 };
 
 }  // namespace orb

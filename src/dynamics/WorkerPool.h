@@ -1,19 +1,31 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "dynamics/SpinSignal.h"
+
 namespace orb::detail {
 
-// A small fixed set of threads that run one job together and then wait for
-// the next. Threads are made by SetSize and reused by every Run; a Run
-// allocates nothing. Not for concurrent use: the caller serialises calls.
+// A small fixed set of threads that each run a job when told to and then
+// wait for the next. Threads are made by SetSize and reused by every Start; a
+// Start allocates nothing. Waiting threads spin for a bounded time and then
+// sleep (SpinSignal), so an idle pool uses no processor time.
+//
+// The pool does not wait for its workers: a job tells its caller itself when
+// its work is done, and a worker that gets its core late finds it done and
+// goes back to waiting, instead of holding up the caller. Jobs are tagged; a
+// worker runs the job of the tag it finds, so a worker that slept through one
+// job runs the next one it is called for. Not for concurrent use: the caller
+// serialises calls.
 class WorkerPool {
  public:
-  using Job = void (*)(void* context, int worker);
+  // job(context, worker, tag): worker 1 .. participants - 1.
+  using Job = void (*)(void* context, int worker, std::uint32_t tag);
 
   WorkerPool() = default;
   ~WorkerPool();
@@ -21,26 +33,24 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // Keeps `threads` - 1 workers besides the calling thread (at least none).
+  // Waits for every worker to leave its job first.
   void SetSize(int threads);
 
-  // Number of threads a Run can use, the calling thread included.
+  // Number of threads a job can use, the calling thread included.
   int Size() const { return static_cast<int>(slots_.size()) + 1; }
 
-  // Calls job(context, 0) on the calling thread and job(context, w) for
-  // w = 1 .. participants - 1 on workers; returns when every call returned.
-  void Run(int participants, Job job, void* context);
+  // How long a worker spins for its next job before it sleeps.
+  void SetIdleSpin(std::chrono::nanoseconds spin) { idleSpinNs_.store(spin.count(), std::memory_order_relaxed); }
 
-  // The two halves of Run without the calling thread's call: Start has the
-  // workers w = 1 .. participants - 1 call job(context, w) and returns at
-  // once; Wait returns when they have all returned. Between the two the
-  // caller may do other work, job(context, 0) among it. A Start is followed
-  // by its Wait before the pool is used or resized again.
-  void Start(int participants, Job job, void* context);
-  void Wait();
+  // Has the workers w = 1 .. participants - 1 call job(context, w, tag) and
+  // returns at once. tag differs from the tag of the job before (a pass
+  // number); job and context stay valid until the pool is resized or gone,
+  // since a late worker may still enter the job.
+  void Start(int participants, Job job, void* context, std::uint32_t tag);
 
  private:
   struct alignas(64) Slot {
-    std::atomic<std::uint32_t> ticket{0};
+    SpinSignal ticket;  // the tag of the job the worker is called for
     std::thread thread;
   };
 
@@ -48,10 +58,10 @@ class WorkerPool {
   void StopAll();
 
   std::vector<std::unique_ptr<Slot>> slots_;
-  Job job_ = nullptr;
-  void* context_ = nullptr;
+  std::atomic<Job> job_{nullptr};
+  std::atomic<void*> context_{nullptr};
   std::atomic<bool> stopping_{false};
-  alignas(64) std::atomic<int> pending_{0};
+  std::atomic<std::int64_t> idleSpinNs_{50'000};
 };
 
 }  // namespace orb::detail

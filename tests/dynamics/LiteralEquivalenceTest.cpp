@@ -106,6 +106,27 @@ TEST_P(ThousandSteps, SameBitsAsTheWrittenLaw) {
 INSTANTIATE_TEST_SUITE_P(Settings, ThousandSteps, ::testing::ValuesIn(AllSettings()),
                          [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
+// A long run shared among four threads, on twenty taons of the three groups.
+TEST(LiteralEquivalence, LongRunOnFourThreads) {
+  Global start = MakeSixtyTaonScene();
+  for (int k = 1; k <= MaxTaons; ++k) start.TaonPresent[k] = k % 3 == 0 ? 1 : 0;
+  start.A3 = 0.75L;  // group 3 unlike the others
+  for (LawSettings s : {LawSettings{Formula::E}, LawSettings{Formula::PE, false, false, false, DisplayMode::Taoscope},
+                        LawSettings{Formula::PES, false, false, false, DisplayMode::Gravoscope, true}}) {
+    SCOPED_TRACE(static_cast<int>(s.formula));
+    Stepper engine;
+    engine.SetThreads(4);
+    Global fast = start, written = start;
+    const int steps = s.formula == Formula::PES ? 200 : 1000;
+    for (int step = 1; step <= steps; ++step) {
+      ASSERT_EQ(StepScene(engine, fast, s), StepResult::Ok) << "step " << step;
+      ASSERT_EQ(literal::StepScene(written, s), StepResult::Ok) << "step " << step;
+      ASSERT_TRUE(SameStepState(fast, written)) << "step " << step;
+    }
+    EXPECT_EQ(engine.LastStepThreadCount(), 4);
+  }
+}
+
 // The full scene, shared among threads, for a few steps of each formula.
 TEST(LiteralEquivalence, SixtyTaonsAgree) {
   Stepper engine;
@@ -124,6 +145,52 @@ TEST(LiteralEquivalence, SixtyTaonsAgree) {
         ASSERT_EQ(StepScene(engine, fast, s), StepResult::Ok);
         ASSERT_EQ(literal::StepScene(written, s), StepResult::Ok);
         ASSERT_TRUE(SameStepState(fast, written));
+      }
+    }
+  }
+}
+
+// Scenes of many shapes, for the ways the pass lays out its rows, chunks and
+// blocks: few taons and many, gaps in the slots, fewer slots than 60 (which
+// moves the groups), groups alike and unlike.
+std::vector<std::pair<std::string, Global>> PartitionShapes() {
+  std::vector<std::pair<std::string, Global>> scenes;
+  const Global sixty = MakeSixtyTaonScene();
+  auto keep = [&](const std::string& name, auto present, int taonCount = MaxTaons) {
+    Global g = sixty;
+    g.TaonCount = taonCount;
+    for (int k = 1; k <= MaxTaons; ++k) g.TaonPresent[k] = present(k) ? 1 : 0;
+    g.C2 = 4;  // group 2 unlike groups 1 and 3
+    scenes.emplace_back(name, g);
+  };
+  keep("Two", [](int k) { return k == 7 || k == 52; });
+  keep("Three", [](int k) { return k == 1 || k == 31 || k == 60; });
+  keep("Seven", [](int k) { return k % 9 == 2; });
+  keep("Seventeen", [](int k) { return k % 7 == 3 || k > 56; });
+  keep("EveryOther", [](int k) { return k % 2 == 0; });
+  keep("FortyFourOfFifty", [](int k) { return k % 8 != 5; }, 50);
+  keep("FiftyNine", [](int k) { return k != 30; });
+  keep("Sixty", [](int) { return true; });
+  return scenes;
+}
+
+// Every fixed thread count from 1 to 16 and the automatic setting, on every
+// shape: the written law's bits, step after step.
+TEST(LiteralEquivalence, EveryThreadCountAndShape) {
+  for (LawSettings s : {LawSettings{Formula::E, false, false, false, DisplayMode::Taoscope},
+                        LawSettings{Formula::PE, false, false, false, DisplayMode::Gravoscope, true},
+                        LawSettings{Formula::PES, true, false, false, DisplayMode::Taoscope}}) {
+    for (const auto& [name, start] : PartitionShapes()) {
+      SCOPED_TRACE(name + " " + std::to_string(static_cast<int>(s.formula)));
+      const int steps = s.formula == Formula::PES ? 2 : 5;
+      Global written = start;
+      for (int step = 0; step < steps; ++step) ASSERT_EQ(literal::StepScene(written, s), StepResult::Ok);
+      Stepper engine;
+      for (int threads = 0; threads <= 16; ++threads) {
+        engine.SetThreads(threads);
+        Global g = start;
+        for (int step = 0; step < steps; ++step) ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);
+        EXPECT_TRUE(SameStepState(g, written)) << threads << " threads";
       }
     }
   }

@@ -22,9 +22,10 @@ using testing::SameStepState;
 
 constexpr int MostThreads = 16;
 
-// A new engine takes one thread per core of the affinity mask of the thread
-// that makes it; a setting n >= 1 allows at most n, n <= 0 goes back to one
-// per core, and no setting goes beyond the pass's 16 slots.
+// A new engine's automatic setting uses at most the processors of the
+// affinity mask of the thread that makes it (within the control group's
+// quota, which the budget tests check); a setting n >= 1 asks for n, n <= 0
+// goes back to automatic, and no setting goes beyond the pass's 16 slots.
 TEST(Stepper, ThreadSetting) {
   cpu_set_t saved;
   ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
@@ -40,18 +41,55 @@ TEST(Stepper, ThreadSetting) {
   ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
   Stepper narrow;
   ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
-  EXPECT_EQ(narrow.Threads(), inTwo);
 
   Stepper engine;
-  const int perCore = std::min(cores, MostThreads);
-  EXPECT_EQ(engine.Threads(), perCore);
+  const int machine = engine.MachineThreads();
+  EXPECT_GE(machine, 1);
+  EXPECT_LE(machine, std::min(cores, MostThreads));
+  EXPECT_EQ(narrow.MachineThreads(), std::min(inTwo, machine));
+  EXPECT_EQ(engine.ThreadSetting(), 0);
+  EXPECT_EQ(engine.Threads(), machine);
   const struct {
-    int setting, threads;
-  } table[] = {{1, 1}, {3, 3}, {MostThreads, MostThreads}, {40, MostThreads}, {0, perCore}, {2, 2}, {-1, perCore}};
+    int setting, stored, threads;
+  } table[] = {{1, 1, 1},    {3, 3, 3},          {MostThreads, MostThreads, MostThreads}, {40, MostThreads, MostThreads},
+               {0, 0, machine}, {2, 2, 2}, {-1, 0, machine}};
   for (const auto& row : table) {
     engine.SetThreads(row.setting);
+    EXPECT_EQ(engine.ThreadSetting(), row.stored) << "setting " << row.setting;
     EXPECT_EQ(engine.Threads(), row.threads) << "setting " << row.setting;
+    EXPECT_EQ(engine.Figures().threadSetting, row.stored) << "setting " << row.setting;
   }
+}
+
+// What a run reports: the setting, the count of the last step, the steps and
+// the passes taken up. The automatic setting keeps a scene of four taons on
+// one thread and never uses more than the machine gives.
+TEST(Stepper, FiguresOfARun) {
+  Stepper engine;
+  Global square = MakeEasySquareScene();
+  for (int step = 0; step < 5; ++step) ASSERT_EQ(StepScene(engine, square, LawSettings{}), StepResult::Ok);
+  StepperFigures f = engine.Figures();
+  EXPECT_EQ(f.threadSetting, 0);
+  EXPECT_EQ(f.threadsInUse, 1);
+  EXPECT_EQ(f.steps, 5);
+  EXPECT_EQ(f.passesTakenUp, 0);
+  EXPECT_EQ(f.machineThreads, engine.MachineThreads());
+
+  Global g = MakeSixtyTaonScene();
+  for (int step = 0; step < 40; ++step) {
+    ASSERT_EQ(StepScene(engine, g, LawSettings{Formula::PES}), StepResult::Ok);
+    EXPECT_GE(engine.LastStepThreadCount(), 1);
+    EXPECT_LE(engine.LastStepThreadCount(), engine.MachineThreads());
+  }
+  engine.SetThreads(3);
+  engine.StartNextForcePass(g, LawSettings{});
+  ASSERT_EQ(StepScene(engine, g, LawSettings{}), StepResult::Ok);
+  f = engine.Figures();
+  EXPECT_EQ(f.threadSetting, 3);
+  EXPECT_EQ(f.threadsInUse, 3);
+  EXPECT_EQ(f.steps, 46);
+  EXPECT_EQ(f.passesTakenUp, 1);
+  EXPECT_GT(f.recentStepSeconds, 0);
 }
 
 // One, two, three and all threads: each sum is made in the same order

@@ -1,0 +1,96 @@
+// The automatic thread count on made-up machines: it finds the fastest
+// count, backs off when more threads get slower, tries more again later, and
+// costs little once settled.
+
+#include "dynamics/ThreadPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace orb::detail {
+namespace {
+
+// Pass time in nanoseconds on n threads.
+using Machine = std::function<std::int64_t(int n)>;
+
+// Work W shared among n threads, each thread costing c more: fastest at
+// sqrt(W / c) threads.
+Machine SharedWork(double work, double perThread) {
+  return [=](int n) { return static_cast<std::int64_t>(work / n + perThread * n); };
+}
+
+// Makes `passes` passes on m; returns how many ran on a count other than the
+// one the policy had settled on.
+int MakePasses(ThreadPolicy& policy, const Machine& m, int passes, int cap = 15, int start = 10) {
+  int off = 0;
+  for (int i = 0; i < passes; ++i) {
+    const int n = policy.Choose(cap, 1, start);
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, cap);
+    off += n != policy.Settled();
+    policy.Record(n, m(n));
+  }
+  return off;
+}
+
+// The fastest count, or one within the margin a trial asks of more threads.
+TEST(ThreadPolicy, FindsTheFastestCount) {
+  const struct {
+    double work, perThread;
+    int best;
+  } machines[] = {{300'000, 300'000.0 / 64, 8}, {300'000, 300'000.0 / 16, 4}, {3'000'000, 3'000'000.0 / 225, 15},
+                  {300'000, 300'000.0, 1}};
+  for (const auto& m : machines) {
+    const Machine machine = SharedWork(m.work, m.perThread);
+    for (int start : {1, 6, 15}) {
+      ThreadPolicy policy;
+      MakePasses(policy, machine, 3000, 15, start);
+      EXPECT_LE(machine(policy.Settled()), machine(m.best) * 105 / 100)
+          << "best " << m.best << ", start " << start << ", settled on " << policy.Settled();
+    }
+  }
+}
+
+TEST(ThreadPolicy, BacksOffWhenSlowerAndTriesMoreLater) {
+  ThreadPolicy policy;
+  const Machine quiet = SharedWork(300'000, 300'000.0 / 64);
+  MakePasses(policy, quiet, 2000, 15, 8);
+  ASSERT_EQ(policy.Settled(), 8);
+  // Another program takes most cores: every thread beyond one makes a pass
+  // wait longer for one that lost its core.
+  const Machine busy = [&](int n) { return quiet(1) * (100 + 40 * (n - 1)) / 100; };
+  MakePasses(policy, busy, 3000);
+  EXPECT_EQ(policy.Settled(), 1);
+  // It leaves again: the policy finds its way back up.
+  MakePasses(policy, quiet, 3 * ThreadPolicy::LongestWait + 2000);
+  EXPECT_LE(quiet(policy.Settled()), quiet(8) * 105 / 100) << policy.Settled();
+}
+
+TEST(ThreadPolicy, PrefersFewerThreadsWhenNoFaster) {
+  ThreadPolicy policy;
+  MakePasses(policy, [](int) { return 100'000; }, 3000, 15, 12);
+  EXPECT_EQ(policy.Settled(), 1);
+}
+
+TEST(ThreadPolicy, TrialsCostLittleOnceSettled) {
+  ThreadPolicy policy;
+  const Machine quiet = SharedWork(300'000, 300'000.0 / 64);
+  MakePasses(policy, quiet, 3000, 15, 8);
+  const int passes = 20 * ThreadPolicy::LongestWait;
+  EXPECT_LT(MakePasses(policy, quiet, passes), passes / 50);
+  EXPECT_LE(policy.Changes(), 10);
+}
+
+TEST(ThreadPolicy, NewWorkOrCapStartsAfresh) {
+  ThreadPolicy policy;
+  MakePasses(policy, SharedWork(300'000, 300'000.0 / 64), 2000, 15, 8);
+  ASSERT_EQ(policy.Settled(), 8);
+  EXPECT_EQ(policy.Choose(15, 2, 3), 3);  // other work, started at its guess
+  EXPECT_EQ(policy.Choose(2, 2, 3), 2);   // a smaller cap
+  EXPECT_EQ(policy.Choose(1, 2, 3), 1);
+}
+
+}  // namespace
+}  // namespace orb::detail
