@@ -34,6 +34,7 @@ class DiagnosticsWindow;
 class HelpWindow;
 class HistoryWindow;
 class RunStatusLine;
+class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
 class TEditDlg;
@@ -269,6 +270,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   RunStatusLine* statusLine_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
   TrailHistory trails_{kDefaultTrailLength};
+  ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it

@@ -19,6 +19,7 @@
 #include "ui/MainForm.h"
 #include "ui/ParameterField.h"
 #include "ui/ShortcutPriority.h"
+#include "ui/ThreadsMenu.h"
 
 namespace orb {
 
@@ -81,6 +82,10 @@ void TMainForm::connectControls() {
   connect(Diagnostics1, &QAction::triggered, this, &TMainForm::Diagnostics1Click);
   connect(Trails1, &QAction::triggered, this, &TMainForm::Trails1Click);
   connect(TrailLength, &QMenu::triggered, this, &TMainForm::TrailLengthClick);
+  // The engine's thread setting, after the trails in the View menu.
+  threadsMenu_ = new ThreadsMenu(stepper_.MachineThreads(), this);
+  findChild<QMenu*>(QStringLiteral("View1"))->addMenu(threadsMenu_);
+  connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { stepper_.SetThreads(threads); });
 
   connect(canvas_, &CanvasWidget::realPaint, this, &TMainForm::FormPaint);
   connect(canvas_, &CanvasWidget::mousePressed, this, &TMainForm::FormMouseDown);

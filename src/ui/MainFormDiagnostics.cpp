@@ -13,7 +13,9 @@
 namespace orb {
 
 void TMainForm::createRunWatchers() {
-  statusLine_ = new RunStatusLine([this] { return RunStatus{g_.StepCount, g_.Dt, lawSettings(), !g_.Stopped}; }, this);
+  statusLine_ = new RunStatusLine(
+      [this] { return RunStatus{g_.StepCount, g_.Dt, lawSettings(), !g_.Stopped, stepper_.LastStepThreadCount()}; },
+      this);
   setStatusBar(statusLine_);
   // The status line goes below the client area, which keeps its design size.
   resize(width(), height() + RunStatusLine::kHeight);

@@ -68,6 +68,8 @@ QString RunStatusLine::describe(const RunStatus& status, double stepsPerSecond) 
   QString text = QStringLiteral("Step %1    t = %2").arg(status.stepCount).arg(QString::fromStdString(FormatNumber(time)));
   if (status.running && stepsPerSecond >= 0)
     text += QStringLiteral("    %1 steps/s").arg(QString::number(stepsPerSecond, 'f', 0));
+  if (status.running && status.threads >= 1)
+    text += status.threads == 1 ? QStringLiteral(" on 1 thread") : QStringLiteral(" on %1 threads").arg(status.threads);
   text += QStringLiteral("    %1    %2")
               .arg(FormulaText(status.settings),
                    status.settings.mode == DisplayMode::Taoscope ? QStringLiteral("Taoscope") : QStringLiteral("Gravoscope"));

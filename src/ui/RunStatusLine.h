@@ -21,6 +21,7 @@ struct RunStatus {
   Extended dt = 0;
   LawSettings settings;
   bool running = false;
+  int threads = 0;  // threads the last step ran on; shown while running when 1 or more
 };
 
 // The status line under the main window's bottom panel: step count,

@@ -14,6 +14,7 @@
 #include "model/ExtendedBits.h"
 #include "figures/SampleScenes.h"
 #include "storage/SceneFile.h"
+#include "testkit/LiteralLaw.h"
 
 namespace tgrv {
 namespace {
@@ -73,6 +74,21 @@ TEST_F(ToolTest, RunGivesTheSameBitsAsDirectSteps) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "") << "no progress bar when standard error is no terminal";
     EXPECT_EQ(ReadBytes(out), RecordBytes(orb::PackScene(direct))) << ::testing::PrintToString(c.options);
+  }
+}
+
+// The thread count an owner chooses changes no bit: the sixty-taon scene
+// stepped by tgrv on one, four and the automatic count of threads, against
+// the law as written.
+TEST_F(ToolTest, RunOnAnyThreadCountGivesTheWrittenLawsBits) {
+  ASSERT_TRUE(orb::WriteSceneFile(PathOf("sixty.tgrv"), orb::MakeSixtyTaonScene()).ok());
+  orb::Global written = Loaded(PathOf("sixty.tgrv"));
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(orb::literal::StepScene(written, {}), orb::StepResult::Ok);
+  for (const char* threads : {"1", "4", "0"}) {
+    const ToolResult result =
+        Tgrv({"run", PathOf("sixty.tgrv"), "--steps", "20", "-o", PathOf("out.tgrv"), "--threads", threads});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadBytes(PathOf("out.tgrv")), RecordBytes(orb::PackScene(written))) << threads << " threads";
   }
 }
 
@@ -306,8 +322,8 @@ TEST(TerminalProgress, ShowsTheRateAndTimeLeftAfterASecondThenASummaryLine) {
   EXPECT_EQ(terminal.str(), bar) << "at most ten redraws a second";
 
   clock.Advance(1.95);
-  progress.Finish(1000, 1000);
-  EXPECT_EQ(terminal.str(), bar + "\r\x1b[K1000 steps in 4.0 s (250 steps/s)\n");
+  progress.Finish(1000, 1000, 4);
+  EXPECT_EQ(terminal.str(), bar + "\r\x1b[K1000 steps in 4.0 s (250 steps/s), on 4 threads\n");
 }
 
 TEST(TerminalProgress, NamesARunThatStoppedEarlyAndStaysSilentWhenDisabledOrQuick) {

@@ -52,6 +52,8 @@ TEST_F(ToolTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
       {{"run", s, "--steps", "5", "-o", o, "--mode", "up"}, "tgrv run: unknown mode 'up'"},
       {{"run", s, "--steps", "5", "-o", o, "--leave-out", "1,4"}, "comma list of 1, 2 and 3, not '1,4'"},
       {{"run", s, "--steps", "5", "-o", o, "--leave-out", ""}, "comma list of 1, 2 and 3"},
+      {{"run", s, "--steps", "5", "-o", o, "--threads", "-1"}, "--threads takes a whole number 0 or more, not '-1'"},
+      {{"run", s, "--steps", "5", "-o", o, "--threads", "all"}, "not 'all'"},
       {{"diff", s}, "tgrv diff: expects two scene files"},
       {{"show", s, "--format", "csv", "--format", "json"}, "tgrv show: option --format is given more than once"},
       {{"stats"}, "tgrv stats: expects exactly one scene file"},

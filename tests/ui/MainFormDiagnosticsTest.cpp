@@ -91,7 +91,13 @@ TEST(RunStatusText, NamesTheFormulaItsSwitchesAndNonFiniteTimes) {
   pes.settings.mode = DisplayMode::Taoscope;
   RunStatus pe{2, std::numeric_limits<Extended>::infinity(), {}, false};
   pe.settings.formula = Formula::PE;
+  RunStatus shared = pes;
+  shared.threads = 4;
+  RunStatus one = pes;
+  one.threads = 1;
   const Case cases[] = {
+      {shared, 1234.4, "Step 7    t = 3.5    1234 steps/s on 4 threads    PES without (1+6)', (3-:-5)'    Taoscope"},
+      {one, 99.6, "Step 7    t = 3.5    100 steps/s on 1 thread    PES without (1+6)', (3-:-5)'    Taoscope"},
       {pes, 1234.4, "Step 7    t = 3.5    1234 steps/s    PES without (1+6)', (3-:-5)'    Taoscope"},
       {pes, -1, "Step 7    t = 3.5    PES without (1+6)', (3-:-5)'    Taoscope"},
       {pe, 10, "Step 2    t = INF    PE    Gravoscope"},

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -34,7 +35,11 @@ constexpr char kHelpStart[] =
     "                             decimals that read back to their 80 bits, drift\n"
     "                             relative to the total energy of step 0, pairs as\n"
     "                             k-j, conserved 1 or 0 (see 'tgrv stats')\n"
-    "  --every N                  with --diagnostics: a row every N steps (1)\n";
+    "  --every N                  with --diagnostics: a row every N steps (1)\n"
+    "  --threads N                share each step among at most N threads (0, the\n"
+    "                             default: as many as the work and the machine's\n"
+    "                             free processors are worth, adapting as it runs);\n"
+    "                             the result is the same to the last bit\n";
 
 constexpr char kHelpEnd[] =
     "  --keep-last-good           when a step faults, write the state after the last\n"
@@ -60,7 +65,7 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   CommandLine line("run", help, 1, "expects exactly one scene file");
   DeclareLawOptions(line);
   line.Flag("--keep-last-good").Valued("--steps").Valued("-o").Valued("--output");
-  line.Valued("--diagnostics").Valued("--every");
+  line.Valued("--diagnostics").Valued("--every").Valued("--threads");
   if (const auto status = line.Parse(words, io)) return *status;
   const std::string& inPath = line.Operands()[0];
 
@@ -86,6 +91,10 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
       return UsageError(io, "run", "--every takes a whole number 1 or more, not '" + *everyText + "'");
   }
 
+  std::int64_t threads = 0;
+  if (const auto threadsText = line.Value("--threads"); threadsText && !ReadStepCount(*threadsText, threads))
+    return UsageError(io, "run", "--threads takes a whole number 0 or more, not '" + *threadsText + "'");
+
   orb::Global g;
   if (!LoadScene(io, "run", inPath, g)) return kExitFailure;
 
@@ -108,9 +117,10 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   TerminalProgress progress(io.err, io.errIsTerminal);
   std::vector<RunObserver*> observers = {&progress};
   if (recorder) observers.push_back(&*recorder);
-  orb::Stepper engine;  // one thread per core
+  orb::Stepper engine;
+  engine.SetThreads(static_cast<int>(std::min<std::int64_t>(threads, 1 << 20)));
   const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, observers);
-  progress.Finish(outcome.stepsDone, steps);
+  progress.Finish(outcome.stepsDone, steps, engine.LastStepThreadCount());
 
   if (recorder) {
     recorder->Finish(outcome.stepsDone, g);

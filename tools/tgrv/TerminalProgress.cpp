@@ -64,13 +64,14 @@ void TerminalProgress::StepsDone(std::int64_t done, std::int64_t total) {
             << std::flush;
 }
 
-void TerminalProgress::Finish(std::int64_t done, std::int64_t total) {
+void TerminalProgress::Finish(std::int64_t done, std::int64_t total, int threads) {
   if (!drawn_) return;
   const double seconds = SecondsBetween(start_, now_());
   terminal_ << kEraseLine << done;
   if (done != total) terminal_ << " of " << total;
-  terminal_ << " steps in " << DurationText(seconds) << " (" << RateText(seconds > 0 ? done / seconds : 0) << ")\n"
-            << std::flush;
+  terminal_ << " steps in " << DurationText(seconds) << " (" << RateText(seconds > 0 ? done / seconds : 0) << ")";
+  if (threads >= 1) terminal_ << ", on " << threads << (threads == 1 ? " thread" : " threads");
+  terminal_ << "\n" << std::flush;
   drawn_ = false;
 }
 

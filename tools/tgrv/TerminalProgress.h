@@ -28,8 +28,8 @@ class TerminalProgress : public RunObserver {
 
   // Ends the bar: if one was drawn, it is replaced by the line
   // "2500 steps in 3.0 s (830 steps/s)", or "4 of 10 steps in ..." for a run
-  // that stopped early.
-  void Finish(std::int64_t done, std::int64_t total);
+  // that stopped early; with threads >= 1 the line ends ", on 4 threads".
+  void Finish(std::int64_t done, std::int64_t total, int threads = 0);
 
  private:
   void Erase();
