@@ -78,7 +78,7 @@ TEST_F(WatchTest, StatusLineShowsCountTimeRateFormulaAndMode) {
     during = status();
     return true;
   });
-  EXPECT_TRUE(during.contains(QStringLiteral(" steps/s    E    Gravoscope"))) << during.toStdString();
+  EXPECT_TRUE(during.contains(QStringLiteral(" steps/s on 1 thread    E    Gravoscope"))) << during.toStdString();
   EXPECT_TRUE(status().startsWith(QStringLiteral("Step %1    ").arg(g().StepCount)));
   EXPECT_FALSE(status().contains(QStringLiteral("steps/s"))) << "no rate once stopped";
 }
