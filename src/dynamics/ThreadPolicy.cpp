@@ -77,7 +77,10 @@ void ThreadPolicy::Record(int threads, std::int64_t ns) {
   if (trying_) {
     const bool onCandidate = trialPass_ % 2 == 1;
     if (threads != (onCandidate ? ladder_[candidate_] : ladder_[index_])) return;
-    (onCandidate ? candidateTimes_ : settledTimes_)[trialPass_ / 2] = ns;
+    // Through a plain pointer: GCC's bounds check misreads a subscript of a
+    // conditional between two arrays.
+    std::int64_t* const times = onCandidate ? candidateTimes_ : settledTimes_;
+    times[trialPass_ / 2] = ns;
     if (++trialPass_ == 2 * TrialPasses) Decide();
     return;
   }
