@@ -59,12 +59,15 @@ install: deps
 # (`make -j5 fuzz` runs them side by side). New inputs go to build/fuzz/corpus,
 # crashes and property violations to build/fuzz/findings.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := scene_record number_writer number_reader start_file comment_file
+FUZZ_TARGETS := scene_record number_writer number_reader start_file comment_file scene_csv scene_json decimal_text
 FUZZ_DIR := build/fuzz
 fuzz_dict_number_writer := -dict=fuzz/number_text.dict
 fuzz_dict_number_reader := -dict=fuzz/number_text.dict
 fuzz_dict_start_file := -dict=fuzz/line_ends.dict
 fuzz_dict_comment_file := -dict=fuzz/line_ends.dict
+fuzz_dict_scene_csv := -dict=fuzz/scene_text.dict
+fuzz_dict_scene_json := -dict=fuzz/scene_text.dict
+fuzz_dict_decimal_text := -dict=fuzz/decimal_text.dict
 fuzz_len_number_writer := -max_len=10
 
 fuzz-build: deps

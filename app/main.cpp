@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "ui/AboutBox.h"
+#include "ui/CommandLine.h"
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
 #include "ui/StartupPaths.h"
@@ -8,11 +9,12 @@
 
 // The window program: the main window (whose creation runs the start-up),
 // the taon editor and the About box, hidden, then the message loop until the
-// main window is closed. It takes no arguments.
+// main window is closed. A scene file given as the argument is opened as
+// File > Open opens it, once the window is shown.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("orbilume"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Orbilume"));
+  // No display name: on X11 Qt would append it to the title, which is the caption alone.
   QApplication::setApplicationVersion(QStringLiteral("1.1"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.orbilume.Orbilume"));
 
@@ -29,5 +31,7 @@ int main(int argc, char** argv) {
   MainForm.setAboutBox(&AboutBox);
 
   MainForm.show();
+  if (const QString scene = orb::SceneArgument(QApplication::arguments()); !scene.isEmpty())
+    MainForm.openScene(scene);
   return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "DiagnosticsRecorder.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
 #include "dynamics/StepScene.h"
@@ -33,12 +34,38 @@ void ToolRun(benchmark::State& state, orb::Formula formula) {
     orb::Global g = start;
     state.ResumeTiming();
     TerminalProgress progress(unused, false);
-    const RunOutcome outcome = RunSceneSteps(engine, g, settings, kSteps, &progress);
+    const RunOutcome outcome = RunSceneSteps(engine, g, settings, kSteps, {&progress});
     if (outcome.Faulted()) {
       state.SkipWithError("a step faulted");
       break;
     }
     benchmark::DoNotOptimize(g.X);
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+// "tgrv run --diagnostics - --every N" with N the argument: the steps and the
+// scene figures of every N-th, written to memory.
+void ToolRunRecording(benchmark::State& state, orb::Formula formula) {
+  const orb::Global start = orb::MakeSixtyTaonScene();
+  const orb::LawSettings settings = SettingsWith(formula);
+  std::ostringstream unused;
+  orb::Stepper engine;
+  for (auto _ : state) {
+    state.PauseTiming();
+    orb::Global g = start;
+    std::ostringstream rows;
+    state.ResumeTiming();
+    TerminalProgress progress(unused, false);
+    DiagnosticsRecorder recorder(rows, settings, state.range(0));
+    recorder.Start(g);
+    const RunOutcome outcome = RunSceneSteps(engine, g, settings, kSteps, {&progress, &recorder});
+    recorder.Finish(outcome.stepsDone, g);
+    if (outcome.Faulted()) {
+      state.SkipWithError("a step faulted");
+      break;
+    }
+    benchmark::DoNotOptimize(rows.str());
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
@@ -65,6 +92,7 @@ void ToolRunBareStep(benchmark::State& state, orb::Formula formula) {
 
 BENCHMARK_CAPTURE(ToolRun, E, orb::Formula::E)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ToolRunBareStep, E, orb::Formula::E)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ToolRunRecording, E, orb::Formula::E)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ToolRun, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ToolRunBareStep, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ToolRun, PES, orb::Formula::PES)->Unit(benchmark::kMillisecond)->UseRealTime();

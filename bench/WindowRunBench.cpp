@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@ class CountingPrompts : public UserPrompts {
   void showError(QWidget*, const QString&) override { ++errors; }
   void showInformation(QWidget*, const QString&) override {}
   bool askYesNo(QWidget*, const QString&) override { return false; }
+  SaveChoice askSaveChanges(QWidget*, const QString&) override { return SaveChoice::Discard; }
   int errors = 0;
 };
 
@@ -59,10 +61,10 @@ const char* FormulaButton(Formula f) {
 // repaint of the controls they switch, lie outside the measured steps. The
 // scene starts again every StepsPerRun steps, as the StepScene benchmarks start
 // it, by putting the state back as it was read (outside the timing); the
-// first stretch only warms up.
-void WindowRun(benchmark::State& state, Formula formula) {
-  const bool listing = state.range(0) != 0;
-  const int taons = static_cast<int>(state.range(1));
+// first stretch only warms up. With history the run keeps its history (a
+// snapshot every few steps within the default bound), without it none.
+void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int taons, bool diagnostics,
+                    bool history) {
   QTemporaryDir dir;
   const QString scene = dir.filePath(QStringLiteral("bench.tgrv"));
   if (!WriteSceneFile(QFile::encodeName(scene).toStdString(), SceneOf(taons)).ok()) {
@@ -81,6 +83,7 @@ void WindowRun(benchmark::State& state, Formula formula) {
   CountingPrompts prompts;
   CancelledDialogs dialogs;
   TMainForm form({start, prompts, dialogs, dir.path()});
+  if (!history) form.setHistoryBound(0);
   form.show();
   QElapsedTimer waited;
   waited.start();
@@ -90,6 +93,8 @@ void WindowRun(benchmark::State& state, Formula formula) {
   form.findChild<QCheckBox*>(QStringLiteral("ShowList"))->setChecked(listing);
   auto* go = form.findChild<QPushButton*>(QStringLiteral("Go"));
   form.findChild<QAction*>(QStringLiteral("Daons1"))->trigger();  // the scene as stored
+  // The Diagnostics window open beside the run, as a user watching it has it.
+  if (diagnostics) form.findChild<QAction*>(QStringLiteral("Diagnostics1"))->trigger();
   form.state().Dt = 0.001L;
   const Global restart = form.state();
 
@@ -125,18 +130,43 @@ void WindowRun(benchmark::State& state, Formula formula) {
   if (steps > 0) state.counters["ahead"] = static_cast<double>(takenUpAtEnd - takenUpAtStart) / steps;
 }
 
+void WindowRun(benchmark::State& state, Formula formula) {
+  RunOnTheWindow(state, formula, state.range(0) != 0, static_cast<int>(state.range(1)), false, state.range(2) != 0);
+}
+
+// The same run on the sixty-taon scene with the listing shown and the run's
+// history kept, with the Diagnostics window open (diagnostics:1) and without
+// (diagnostics:0).
+void WindowRunWatched(benchmark::State& state, Formula formula) {
+  RunOnTheWindow(state, formula, true, 60, state.range(0) != 0, true);
+}
+
 BENCHMARK_CAPTURE(WindowRun, E, Formula::E)
-    ->ArgNames({"listing", "taons"})
-    ->Args({1, 60})
-    ->Args({0, 60})
-    ->Args({1, 4})
+    ->ArgNames({"listing", "taons", "history"})
+    ->Args({1, 60, 1})
+    ->Args({1, 60, 0})
+    ->Args({0, 60, 1})
+    ->Args({0, 60, 0})
+    ->Args({1, 4, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowRun, PES, Formula::PES)
-    ->ArgNames({"listing", "taons"})
-    ->Args({1, 60})
+    ->ArgNames({"listing", "taons", "history"})
+    ->Args({1, 60, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// Named WindowRun/<F>/diagnostics:D, beside the WindowRun/<F>/listing:1/taons:60 they repeat.
+[[maybe_unused]] const bool kWatchedRunsRegistered = [] {
+  for (const auto& [name, formula] : {std::pair{"WindowRun/E", Formula::E}, std::pair{"WindowRun/PES", Formula::PES}})
+    benchmark::RegisterBenchmark(name, WindowRunWatched, formula)
+        ->ArgNames({"diagnostics"})
+        ->Args({0})
+        ->Args({1})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 // One item: one repaint of the listing's visible cells with the sixty-taon
 // scene's positions, as a run repaints it up to 20 times a second.

@@ -29,10 +29,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # through a Qt platform plugin, which libqt6gui6 merely recommends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(ORB_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# Room for the Python module: its install() rule puts it under
-# lib/python3/dist-packages (where Debian's python3 looks), and its interpreter
-# joins ORB_PACKAGE_DEPENDS (for example "python3 (>= 3.11)"), since
-# dpkg-shlibdeps finds no libpython in an extension module.
+# The Python module lies under lib/python3/dist-packages, where Debian's
+# python3 looks; dpkg-shlibdeps finds no libpython in an extension module, so
+# its interpreter and numpy are named here. Sweeps run on Dask when it is there.
+if(ORB_BUILD_PYTHON)
+  list(APPEND ORB_PACKAGE_DEPENDS "python3 (>= 3.11)" "python3 (<< 3.12)" "python3-numpy")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-distributed")
+endif()
 list(JOIN ORB_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
 # Updating the MIME, desktop-entry and icon caches is left to the triggers of

@@ -11,7 +11,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "DecimalValue.h"
+#include "SceneText.h"
 #include "figures/SampleScenes.h"
 #include "storage/ExtendedCodec.h"
 #include "storage/SceneRecord.h"
@@ -105,11 +108,17 @@ const NamedValue SpecialValues[] = {
     {"signalling-nan", SignallingNaN()},
 };
 
-void WriteSceneRecords() {
+struct NamedRecord {
+  std::string name;
+  orb::SceneRecord record;
+};
+
+// The whole scenes of the corpus: the sample scenes, every special value in a
+// field of its own, and the invalid patterns with odd presence bytes and
+// padding.
+std::vector<NamedRecord> WholeScenes() {
   const orb::SceneRecord easySquare = orb::PackScene(orb::MakeEasySquareScene());
   const orb::SceneRecord sixty = orb::PackScene(orb::MakeSixtyTaonScene());
-  Write("scene_record", "easy-square.tgrv", View(easySquare));
-  Write("scene_record", "sixty-taons.tgrv", View(sixty));
 
   // Every special value in a field of its own, spread over the parameters and the taon arrays.
   orb::SceneRecord special = sixty;
@@ -121,7 +130,6 @@ void WriteSceneRecords() {
     Put(special, orb::record::W + 590 - i * 10, bytes);
   }
   special[orb::record::Present + 3] = 0;  // an absent slot among them
-  Write("scene_record", "special-values.tgrv", View(special));
 
   // Invalid patterns in parameters and taon arrays, odd presence bytes, non-zero padding.
   orb::SceneRecord invalid = sixty;
@@ -135,13 +143,80 @@ void WriteSceneRecords() {
   const std::uint8_t presence[] = {0, 1, 2, 5, 0x80, 0xFF};
   for (std::size_t k = 0; k < 60; ++k) invalid[orb::record::Present + k] = presence[k % std::size(presence)];
   for (std::size_t i = 0; i < 4; ++i) invalid[orb::record::Padding + i] = static_cast<std::uint8_t>("PADS"[i]);
-  Write("scene_record", "invalid-x87-patterns.tgrv", View(invalid));
 
-  Write("scene_record", "short-3823-bytes.tgrv", View(sixty).substr(0, orb::SceneRecordSize - 1));
-  std::string longer(View(easySquare));
+  return {{"easy-square", easySquare}, {"sixty-taons", sixty}, {"special-values", special},
+          {"invalid-x87-patterns", invalid}};
+}
+
+void WriteSceneRecords() {
+  const std::vector<NamedRecord> scenes = WholeScenes();
+  for (const NamedRecord& scene : scenes) Write("scene_record", scene.name + ".tgrv", View(scene.record));
+  const std::string_view sixty = View(scenes[1].record);
+  Write("scene_record", "short-3823-bytes.tgrv", sixty.substr(0, orb::SceneRecordSize - 1));
+  std::string longer(View(scenes[0].record));
   longer.append(76, '\x7F');
   Write("scene_record", "long-3900-bytes.tgrv", longer);
   Write("scene_record", "empty.tgrv", "");
+}
+
+// Replaces every occurrence of `from` in `text`.
+std::string ReplacedAll(std::string text, std::string_view from, std::string_view to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string WithCrLf(const std::string& text) { return ReplacedAll(text, "\n", "\r\n"); }
+
+// tgrv's scene texts of every whole scene, in both number forms, and a few
+// of the other spellings import reads.
+void WriteSceneTexts() {
+  using tgrv::NumberForm;
+  for (const NamedRecord& scene : WholeScenes()) {
+    Write("scene_csv", scene.name + ".csv", tgrv::SceneToCsv(scene.record, NumberForm::Exact));
+    Write("scene_csv", scene.name + "-decimal.csv", tgrv::SceneToCsv(scene.record, NumberForm::Decimal));
+    Write("scene_json", scene.name + ".json", tgrv::SceneToJson(scene.record, NumberForm::Exact));
+    Write("scene_json", scene.name + "-decimal.json", tgrv::SceneToJson(scene.record, NumberForm::Decimal));
+  }
+  const orb::SceneRecord square = orb::PackScene(orb::MakeEasySquareScene());
+  const std::string csv = tgrv::SceneToCsv(square, NumberForm::Decimal);
+  Write("scene_csv", "earlier-names-crlf.csv",
+        WithCrLf(ReplacedAll(tgrv::SceneToCsv(square), "taon,present,x,y,z,u,v,w", "taon,present,X,Y,Z,U,V,W")));
+  Write("scene_csv", "window-labels.csv",
+        ReplacedAll(csv, "taon,present,x,y,z,u,v,w", "taon,present,x,y,z,u(x),u(y),u(z)"));
+  Write("scene_csv", "cut-at-taon-23.csv", csv.substr(0, csv.find("\n23,")));
+  std::string json = tgrv::SceneToJson(square, NumberForm::Decimal);
+  for (const char* name : {"x", "y", "z", "u", "v", "w"}) {
+    const std::string upper(1, static_cast<char>(name[0] - 'a' + 'A'));
+    json = ReplacedAll(json, "\"" + std::string(name) + "\": ", "\"" + upper + "\": ");
+  }
+  Write("scene_json", "earlier-names-crlf.json", WithCrLf(json));
+  Write("scene_json", "byte-order-mark.json", "\xEF\xBB\xBF" + tgrv::SceneToJson(square));
+}
+
+// Decimal texts of the special values and the invalid patterns, their
+// patterns as 10-byte inputs, and texts at the edges of the grammar.
+void WriteDecimalTexts() {
+  for (const NamedValue& v : SpecialValues) {
+    const ExtendedBytes bytes = orb::EncodeExtended(v.value);
+    Write("decimal_text", std::string(v.name) + ".txt", tgrv::DecimalText(bytes));
+    Write("decimal_text", std::string(v.name) + ".x87", View(bytes));
+  }
+  for (const NamedPattern& p : InvalidPatterns) Write("decimal_text", std::string(p.name) + ".txt", tgrv::DecimalText(p.bytes));
+  struct NamedText {
+    const char* name;
+    const char* text;
+  };
+  const NamedText texts[] = {
+      {"plus-point-five", "+.5"},     {"trailing-point", "5."},        {"upper-exponent", "1E-3"},
+      {"overflow", "1e5000"},         {"beyond-largest", "1.2e4932"},  {"underflow", "-1e-5000"},
+      {"tie-to-even", "1.0000000000000000000542101086242752217003726400434970855712890625"},
+      {"upper-inf", "INF"},           {"plus-inf", "+inf"},            {"lower-hex", "0x7fffa000000000000123"},
+      {"short-hex", "0x3FFF800000000000000"}, {"bare-hex", "3FFF8000000000000000"}, {"nan", "nan"},
+      {"infinity", "infinity"},       {"c-hex-float", "0x1p3"},        {"space", " 1"},
+      {"comma", "1,5"},               {"empty", ""},
+  };
+  for (const NamedText& t : texts) Write("decimal_text", std::string(t.name) + ".txt", t.text);
 }
 
 void WriteNumberPatterns() {
@@ -208,6 +283,8 @@ int main(int argc, char** argv) {
   root = argv[1];
   try {
     WriteSceneRecords();
+    WriteSceneTexts();
+    WriteDecimalTexts();
     WriteNumberPatterns();
     WriteNumberTexts();
     WriteStartAndCommentTexts();

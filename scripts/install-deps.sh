@@ -8,12 +8,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  # The Diagnostics window's plots (Qt Charts needs the OpenGL module's CMake files).
+  qt6-charts-dev libqt6opengl6-dev
   clang libclang-rt-14-dev
-  xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
+  xvfb xauth imagemagick xdotool fonts-dejavu-core fonts-liberation2
   locales
   # Checking the desktop entry, metainfo and MIME type; building the Debian
   # package (dpkg-shlibdeps, and file, with which CPack finds the programs).
   desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev file
+  # The Python module, its tests and its example plot.
+  pybind11-dev python3-dev python3-numpy python3-distributed python3-pytest python3-matplotlib
 )
 
 sudo=""

@@ -15,6 +15,7 @@
 #include "storage/CommentFile.h"
 #include "storage/SceneRecord.h"
 #include "storage/StartFile.h"
+#include "testkit/MachineBytes.h"
 #include "view/NumberText.h"
 
 namespace orb::fuzz {
@@ -32,21 +33,7 @@ constexpr std::size_t FieldCount = 16 + 6 * 60;
 
 constexpr std::uint64_t IntegerBit = 1ULL << 63;
 
-// On x87 the machine's own layout of a long double is the stored encoding,
-// which makes it an oracle that is independent of the codec.
-constexpr bool HardwareIsX87 =
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
-    true;
-#else
-    false;
-#endif
-
-ExtendedBytes MachineBytes(Extended value) {
-  if constexpr (!HardwareIsX87) return EncodeExtended(value);
-  ExtendedBytes bytes{};
-  std::memcpy(bytes.data(), &value, bytes.size());
-  return bytes;
-}
+using testing::MachineBytes;
 
 std::string Hex(const std::uint8_t* bytes, std::size_t size) {
   std::string s;

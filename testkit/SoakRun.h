@@ -19,7 +19,8 @@ class TEditDlg;
 
 namespace orb::soak {
 
-// Records every box instead of showing it; every question is answered No.
+// Records every box instead of showing it; every question is answered No,
+// and "Save changes to ...?" Discard (counted apart, as no box of the session's own).
 class SoakPrompts : public UserPrompts {
  public:
   void showError(QWidget*, const QString& message) override { boxes.push_back(message); }
@@ -28,7 +29,12 @@ class SoakPrompts : public UserPrompts {
     boxes.push_back(question);
     return false;
   }
+  SaveChoice askSaveChanges(QWidget*, const QString&) override {
+    ++saveQuestions;
+    return SaveChoice::Discard;
+  }
   std::vector<QString> boxes;
+  int saveQuestions = 0;
 };
 
 // File dialogs that answer with the next queued path; none queued is a

@@ -14,20 +14,43 @@
 namespace orb::test {
 
 // Records every box the window shows; questions take the next of `answers`
-// (true for Yes), No once there are none left.
+// (true for Yes), No once there are none left. "Save changes to ...?" is
+// recorded apart and takes the next of `saveAnswers`, Discard once there are
+// none left: a test that never speaks of it goes on as if nothing were asked.
 class RecordingPrompts : public UserPrompts {
  public:
   void showError(QWidget*, const QString& message) override { errors.push_back(message); }
   void showInformation(QWidget*, const QString& message) override { notices.push_back(message); }
   bool askYesNo(QWidget*, const QString& question) override {
     questions.push_back(question);
+    return nextAnswer();
+  }
+  // Recorded apart, so a test sees that the question came with No as its default.
+  bool askYesNoDefaultNo(QWidget*, const QString& question) override {
+    defaultNoQuestions.push_back(question);
+    return nextAnswer();
+  }
+  std::vector<QString> errors, notices, questions, defaultNoQuestions;
+  std::deque<bool> answers;
+
+ private:
+  bool nextAnswer() {
     if (answers.empty()) return false;
     const bool yes = answers.front();
     answers.pop_front();
     return yes;
   }
-  std::vector<QString> errors, notices, questions;
-  std::deque<bool> answers;
+
+ public:
+  SaveChoice askSaveChanges(QWidget*, const QString& question) override {
+    saveQuestions.push_back(question);
+    if (saveAnswers.empty()) return SaveChoice::Discard;
+    const SaveChoice choice = saveAnswers.front();
+    saveAnswers.pop_front();
+    return choice;
+  }
+  std::vector<QString> saveQuestions;
+  std::deque<SaveChoice> saveAnswers;
 };
 
 // File dialogs that answer with the next scripted path; an empty path, or

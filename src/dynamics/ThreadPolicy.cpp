@@ -94,7 +94,9 @@ void ThreadPolicy::Record(int threads, std::int64_t ns) {
     const bool onCandidate = OnCandidate(trialPass_);
     if (threads != (onCandidate ? ladder_[candidate_] : ladder_[index_])) return;
     // The first pass of a run pays for the switch (threads that slept
-    // through the other count's passes wake up): it is not counted.
+    // through the other count's passes wake up): it is not counted. The
+    // times go through a plain pointer: GCC's bounds check misreads a
+    // subscript of a conditional between two arrays.
     const int inRun = trialPass_ % RunLength;
     std::int64_t* const times = onCandidate ? candidateTimes_ : settledTimes_;
     if (inRun != 0) times[trialPass_ / (2 * RunLength) * (RunLength - 1) + inRun - 1] = ns;

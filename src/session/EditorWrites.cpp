@@ -16,9 +16,12 @@ Outcome<SaveResult> SceneSession::WriteEditedScene(const std::string& path) {
   return saved;
 }
 
-Outcome<SaveResult> SceneSession::WriteSceneCopy(const std::string& path) const {
-  if (const IoResult written = WriteSceneFile(path, g_); !written.ok())
-    return {SaveResult::SceneNotWritten, ErrorMessage(written.error)};
+Outcome<SaveResult> SceneSession::WriteSceneCopy(const std::string& path) {
+  FileIdentity written;
+  if (const IoResult result = WriteSceneFile(path, g_, &written); !result.ok())
+    return {SaveResult::SceneNotWritten, ErrorMessage(result.error)};
+  // A copy written over the current scene's own file is what Save finds there.
+  if (path == g_.SceneFileName) sceneFile_.NoteWritten(path, written);
   return {SaveResult::Saved, {}};
 }
 

@@ -6,28 +6,33 @@
 #include <utility>
 
 #include "model/Global.h"
+#include "session/KnownSceneFile.h"
 #include "session/SessionOutcome.h"
+#include "storage/FileIdentity.h"
 #include "storage/SceneRecord.h"
 
 namespace orb {
 
 // What start-up or the reload found when it read the start file.
 enum class StartFileLoad {
-  // The start file cannot be opened. Start-up creates it empty (the message
-  // reports a failure to) and shows the figure; the reload shows the notice
-  // "The start File not found." and changes nothing else.
+  // There is no start file. Start-up creates it empty (the message reports
+  // a failure to) and shows the figure; the reload shows the notice "The
+  // start File not found." and changes nothing else.
   NoStartFile,
-  // It opens but cannot be read (the message says why). Start-up shows the
-  // figure and leaves the file as it is; the reload changes nothing else.
+  // It exists but cannot be opened or read (the message says why). Start-up
+  // shows the figure as if it named no scene and leaves the file as it is;
+  // the reload changes nothing else.
   StartFileUnreadable,
   // It names no scene. Start-up shows the figure; the reload builds the
   // easy square under its own scene name.
   NoEntry,
   // The scene it names cannot be opened: the easy square stands in for it,
-  // under the scene's path.
+  // under the scene's path. When a file of that name exists, Save asks
+  // before it writes over it (CheckBeforeSave).
   SceneMissing,
   // The scene opens but is no whole record (the message says why): the
-  // scene name is its path, the taons are as they were.
+  // scene name is its path, the taons are as they were, and Save asks
+  // before it writes over the file (CheckBeforeSave).
   SceneUnreadable,
   // The scene it names is loaded.
   SceneLoaded,
@@ -86,6 +91,8 @@ enum class CommentSave {
 struct SceneToOpen {
   std::string path;
   SceneRecord record;
+  // The file as it was when it was read.
+  FileIdentity seen;
 };
 
 // The scene commands and the start-up of the program as operations on one
@@ -94,8 +101,10 @@ struct SceneToOpen {
 // and says what happened; the caller asks its questions (file names, Yes or
 // No) before, and shows the message and refreshes its display after.
 //
-// The session keeps nothing of its own beyond the start file's path, so
-// several sessions (the main window's, the editor's) may act on one state.
+// The session keeps of its own only the start file's path and what it saw
+// of the scene file it last read or wrote (for the checks before Save), so
+// several sessions (the main window's, the editor's) may act on one state;
+// a scene that another session wrote is taken as known by UseEditedScene.
 class SceneSession {
  public:
   // Acts on `state`; `startFilePath` is the start file, fixed for the session.
@@ -124,16 +133,23 @@ class SceneSession {
   // again, or builds the easy square. Keeps the step count.
   Outcome<StartFileLoad> Reload();
 
-  // Open, first step: reads the scene file at `path` into `scene`. Nothing
-  // changes, whatever the result.
-  Outcome<OpenResult> ReadSceneToOpen(const std::string& path, SceneToOpen& scene) const;
+  // Open, first step: reads the scene file at `path` into `scene`. The
+  // state does not change, whatever the result; when the file is the
+  // current scene's and exists but cannot be read, a later Save asks first.
+  Outcome<OpenResult> ReadSceneToOpen(const std::string& path, SceneToOpen& scene);
   // Open, second step: the start file is rewritten with the scene's path,
   // then the scene is taken in (figure left, step count 0). When the start
   // file cannot be written, the scene name and entry are as before.
   Outcome<OpenResult> TakeInScene(const SceneToOpen& scene);
 
+  // What the front end must ask before Save writes over the current scene
+  // file (the question in the message, No its default): whether the file
+  // exists but could not be read when it was opened (at start-up, reload or
+  // Open), or was changed by another program since this session read or
+  // wrote it. Clear, with no message, when Save may go ahead.
+  Outcome<SaveCheck> CheckBeforeSave() const;
   // Save: writes the state to the current scene file; names and start file stay.
-  Outcome<SaveResult> Save() const;
+  Outcome<SaveResult> Save();
   // Save As: writes the state to `path`; once it is written, `path` is the
   // scene name and the start file's entry.
   Outcome<SaveResult> SaveAs(const std::string& path);
@@ -150,10 +166,16 @@ class SceneSession {
   Outcome<SaveResult> WriteEditedScene(const std::string& path);
   // The editor's Save As: writes the state to `path`; names, start file and
   // the taons' companions stay.
-  Outcome<SaveResult> WriteSceneCopy(const std::string& path) const;
+  Outcome<SaveResult> WriteSceneCopy(const std::string& path);
   // New, after the editor ended with OK: the edited scene is the one in use
-  // (the figure is left) and the step count starts again.
+  // (the figure is left) and the step count starts again. The file that
+  // bears the scene's name counts as written by this session when it holds
+  // exactly the scene (the editor's session wrote it).
   void UseEditedScene();
+
+  // Writes `entry` as the whole start file, as an undone or redone change
+  // left it; the state's entry takes it once it is written.
+  Outcome<SaveResult> RestoreStartEntry(const std::string& entry);
 
   // The commentary of the current scene, its lines joined by '\n'; nothing
   // when its file cannot be read.
@@ -184,6 +206,7 @@ class SceneSession {
 
   Global& g_;
   std::string startFilePath_;
+  KnownSceneFile sceneFile_;
 };
 
 }  // namespace orb

@@ -7,9 +7,11 @@ namespace orb {
 
 // A box for the front end to show after an operation, with the program's
 // own text: an error (a file operation that failed, naming the file and the
-// reason) or a notice with an OK button. Kind None: nothing to show.
+// reason), a notice with an OK button, or a question with Yes and No that
+// the front end asks before it goes on (No is the safe answer and the
+// default). Kind None: nothing to show.
 struct SessionMessage {
-  enum class Kind { None, Error, Notice };
+  enum class Kind { None, Error, Notice, Question };
   Kind kind = Kind::None;
   std::string text;
 };
@@ -19,6 +21,9 @@ inline SessionMessage ErrorMessage(std::string text) { return {SessionMessage::K
 
 // A notice with an OK button.
 inline SessionMessage NoticeMessage(std::string text) { return {SessionMessage::Kind::Notice, std::move(text)}; }
+
+// A question with Yes and No, No being the default.
+inline SessionMessage QuestionMessage(std::string text) { return {SessionMessage::Kind::Question, std::move(text)}; }
 
 // What an operation came to, and the message to show for it.
 template <class Result>

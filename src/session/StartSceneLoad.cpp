@@ -32,14 +32,17 @@ Outcome<StartFileLoad> SceneSession::Reload() {
 Outcome<StartFileLoad> SceneSession::LoadFromStartFile(const StartFileRules& rules) {
   const IoResult start = ReadStartFile(startFilePath_, g_);
   if (!start.ok()) {
-    const bool missing = start.kind == IoResult::Kind::CannotOpen;
+    const bool missing = start.missing;
     const StartFileLoad result = missing ? StartFileLoad::NoStartFile : StartFileLoad::StartFileUnreadable;
     if (!rules.atStartUp) {
       return {result, missing ? NoticeMessage(std::string(StartFileNotFoundNotice)) : ErrorMessage(start.error)};
     }
     // A missing start file is made, so that it exists from now on; when even
     // that fails the user is told and start-up goes on with the figure. One
-    // that opens but cannot be read is reported and left as it is.
+    // that exists but cannot be opened or read (no permission, a folder, a
+    // failing disk) is reported and never emptied: it may still name the
+    // user's scene.
+    sceneFile_.Forget();
     SessionMessage message;
     if (missing) {
       if (const IoResult created = CreateStartFile(startFilePath_); !created.ok()) message = ErrorMessage(created.error);
@@ -53,6 +56,7 @@ Outcome<StartFileLoad> SceneSession::LoadFromStartFile(const StartFileRules& rul
 
   if (g_.StartEntry.empty()) {
     // The tetra-spiral at start-up (SpiralMode set), the easy square on reload.
+    sceneFile_.Forget();
     BuildFigure(g_);
     g_.SceneFileName = rules.nameWithoutScene;
     return {StartFileLoad::NoEntry, {}};
@@ -60,7 +64,10 @@ Outcome<StartFileLoad> SceneSession::LoadFromStartFile(const StartFileRules& rul
 
   g_.SpiralMode = 0;
   g_.SceneFileName = g_.StartEntry;
+  // Seen before the read: a change made meanwhile then shows at Save.
+  const FileIdentity seen = IdentifyFile(g_.SceneFileName);
   const IoResult scene = ReadSceneFile(g_.SceneFileName, g_);
+  sceneFile_.NoteRead(g_.SceneFileName, seen, !scene.ok() && !scene.missing);
   if (scene.kind == IoResult::Kind::CannotOpen) {
     BuildFigure(g_);  // SpiralMode is clear: the easy square
     return {StartFileLoad::SceneMissing, {}};

@@ -5,9 +5,9 @@
 
 namespace orb {
 
-IoResult WriteSceneFile(const std::string& path, const Global& g) {
+IoResult WriteSceneFile(const std::string& path, const Global& g, FileIdentity* written) {
   const SceneRecord record = PackScene(g);
-  return WriteFileAtomically(path, record.data(), record.size());
+  return WriteFileAtomically(path, record.data(), record.size(), {.written = written});
 }
 
 IoResult ReadSceneRecord(const std::string& path, SceneRecord& record) {

@@ -8,11 +8,14 @@
 
 namespace orb {
 
-// Packs the state and writes it as the scene file at path.
-IoResult WriteSceneFile(const std::string& path, const Global& g);
+// Packs the state and writes it as the scene file at path (see
+// WriteFileAtomically for what is refused); `written`, when given, receives
+// the identity of the file as written.
+IoResult WriteSceneFile(const std::string& path, const Global& g, FileIdentity* written = nullptr);
 
 // Reads the first record of the file at path (opened read-only). A file that
-// cannot be opened gives CannotOpen, a short one IoError; the record is filled
+// cannot be opened gives CannotOpen (`missing` when there is none), a short
+// one IoError; the record is filled
 // only on success.
 IoResult ReadSceneRecord(const std::string& path, SceneRecord& record);
 

@@ -13,7 +13,8 @@ namespace orb {
 std::string ParseStartFileText(std::string_view content);
 
 // Reads the first line of the start file (up to LF, CR LF or the end) into
-// StartEntry. CannotOpen when the file is missing or unreadable.
+// StartEntry. CannotOpen when the file cannot be opened (`missing` when
+// there is none), IoError when the read fails; StartEntry stays then.
 IoResult ReadStartFile(const std::string& startPath, Global& g);
 
 // StartEntry := SceneFileName, then writes it as the whole start file,

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 
 namespace orb {
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "ui/DesignStyle.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/UserPrompts.h"
 
@@ -121,6 +122,14 @@ DistanceCalculator::DistanceCalculator(int number, QPoint origin, QWidget* dialo
   firstNumber_ = field(QStringLiteral("EditCal%1Part1").arg(n), 0, 25);
   secondNumber_ = field(QStringLiteral("EditCal%1Part2").arg(n), 40, 25);
   result_ = field(QStringLiteral("EditResult") + n, 72, 97);
+  // 10 pixels instead of the dialog's 8 points: a distance with all its 15
+  // digits fits the field's 97 pixels.
+  QFont resultFont = DialogFont();
+  resultFont.setPixelSize(10);
+  result_->setFont(resultFont);
+  // A distance below 1 has a "0." in front of its 15 digits: the text may
+  // use the 2 pixels either side that QLineEdit keeps free.
+  result_->setTextMargins(-2, 0, -2, 0);
 
   calculate_ = new QPushButton(QStringLiteral("Calculate ") + n, dialog);
   calculate_->setObjectName(QStringLiteral("Calculate") + n);
@@ -140,6 +149,8 @@ void DistanceCalculator::CalculateClick() {
     return;
   }
   result_->setText(outcome.text);
+  // From its first digit, should the text still be wider than the field.
+  result_->setCursorPosition(0);
 }
 
 void DistanceCalculator::ResetClick() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <functional>
 
 #include <QDialog>
@@ -8,26 +7,24 @@
 
 #include "model/Global.h"
 #include "session/SceneSession.h"
+#include "ui/DoubleClickWatcher.h"
+#include "ui/EditDlgUi.h"
+#include "ui/ExposeWatcher.h"
+#include "ui/FullTextWatcher.h"
 
-class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace orb {
 
-class DistanceCalculator;
-class EditorTableModel;
-class ParameterKeyFilter;
 class SceneFileDialogs;
 class UserPrompts;
 
 // The taon editor: shows one taon of the state at a time with the table of
 // all sixty, the time step, the fifteen law parameters and the scene name;
 // "&Yes" applies the taon block, "Save As" writes the scene, "OK" writes it
-// as the new current scene. Run modally; OK always ends with Accepted.
-class TEditDlg : public QDialog {
+// as the new current scene. Run modally; OK always ends with Accepted. Its
+// controls are built by EditDlgUi; the dialog connects them to its handlers.
+class TEditDlg : public QDialog, private EditDlgUi {
   Q_OBJECT
  public:
   // taoscopeSelected tells whether the main window shows the Taoscope mode;
@@ -46,6 +43,7 @@ class TEditDlg : public QDialog {
   // parameters, table. Runs whenever the dialog is shown or exposed.
   void FormPaint();
 
+ private slots:
   // Switches the table between positions and velocities.
   void DaonsTableDblClick();
   // "&Yes": the taon block into the state, in the order X, Y, Z, U, V, W,
@@ -58,14 +56,17 @@ class TEditDlg : public QDialog {
   // the scene there; the current scene name and the start file stay.
   void SaveasClick();
 
+ signals:
+  // Around every change "&Yes", OK and Save As make to the state, so that
+  // the main window can keep it for undo; `text` names the change.
+  void changeBegins();
+  void changeEnds(const QString& text);
+
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
-  void buildParameters();
-  void buildTaonBlock();
-  void buildCalculators();
   // Time step and parameters from their fields in the stored order; false
   // (after the error box) at the first field that is no number.
   bool ReadParameterFields();
@@ -84,32 +85,14 @@ class TEditDlg : public QDialog {
   SceneSession session_;
 
   bool EditListVelocities = false;
-
-  EditorTableModel* tableModel_ = nullptr;
-  QTableView* DaonsTable = nullptr;
-  ParameterKeyFilter* keyFilter_ = nullptr;
-
-  QLabel* NumberOfTaon = nullptr;
-  QLineEdit* EditX = nullptr;
-  QLineEdit* EditY = nullptr;
-  QLineEdit* EditZ = nullptr;
-  QLineEdit* EditV = nullptr;
-  QLineEdit* EditU = nullptr;
-  QLineEdit* EditW = nullptr;
-  QCheckBox* DaoTrue = nullptr;
-  QPushButton* Submit = nullptr;
-  QPushButton* Saveas = nullptr;
-
-  QLineEdit* EditDT = nullptr;
-  // EditA1, EditB1, EditC1, EditD1, EditF1, EditA2 ... EditF3, the stored order.
-  std::array<QLineEdit*, 15> parameterFields_{};
-  QLineEdit* EditFileName = nullptr;
-  QPushButton* OKBtn = nullptr;
-  QPushButton* CancelBtn = nullptr;
-
-  std::array<DistanceCalculator*, 4> calculators_{};
-  bool exposeWatched_ = false;
   bool fileDialogOpen_ = false;
+  QString savedCopyName_;  // the file Save As last wrote while the editor is open
+
+  // The events the handlers hear of through watchers. Members, so that they
+  // go before the controls do: a control's last events call no handler.
+  DoubleClickWatcher tableDoubleClicks_{DoubleClickWatcher::Afterwards::PassOn};  // DaonsTableDblClick
+  ExposeWatcher exposeWatcher_;  // the dialog uncovered: FormPaint
+  FullTextWatcher fullText_;     // the fields' whole text: elided when too long, as tooltip
 };
 
 }  // namespace orb

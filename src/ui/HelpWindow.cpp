@@ -6,9 +6,14 @@
 
 namespace orb {
 
+namespace {
+// For a help file without a <title>.
+constexpr QStringView kUntitledHelp = u"Orbilume Help";
+}  // namespace
+
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("HelpWindow"));
-  setWindowTitle(QStringLiteral("Orbilume Help"));
+  setWindowTitle(kUntitledHelp.toString());
   setModal(false);
   resize(560, 520);
   browser_->setObjectName(QStringLiteral("HelpBrowser"));
@@ -27,6 +32,9 @@ void HelpWindow::showFile(const QString& path) {
   else
     browser_->setSource(url);
   browser_->moveCursor(QTextCursor::Start);
+  // Each file names itself in its own language.
+  const QString title = browser_->documentTitle().trimmed();
+  setWindowTitle(title.isEmpty() ? kUntitledHelp.toString() : title);
   show();
   raise();
   activateWindow();

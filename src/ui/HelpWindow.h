@@ -13,7 +13,8 @@ class HelpWindow : public QDialog {
  public:
   explicit HelpWindow(QWidget* parent = nullptr);
 
-  // Shows the file from its beginning and brings the window up.
+  // Shows the file from its beginning under its own <title> (the file's
+  // language) and brings the window up.
   void showFile(const QString& path);
 
   // The file shown last.

@@ -4,7 +4,7 @@
 
 #include <QPen>
 
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 
 namespace orb {
 

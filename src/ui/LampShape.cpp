@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 
 namespace orb {
 

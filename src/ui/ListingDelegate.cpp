@@ -26,18 +26,22 @@ void ListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   if (!opt.text.isEmpty()) {
     // Where the style's text layout puts one line: the style's margin on
     // either side, a line as high as the font's ascent and descent aligned in
-    // what is left, the baseline an ascent below the line's top. A long number
-    // runs on to the cell's edge, where the clip cuts it.
+    // what is left, the baseline an ascent below the line's top.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
     const QFontMetricsF metrics(opt.font);
-    // Left-aligned text (the listing's) needs no width, which costs a layout.
+    // A number wider than its cell ends in "…" where the view elides, as the
+    // standard delegate does; the tooltip has the whole text.
+    const qreal width = metrics.horizontalAdvance(opt.text);
+    const QString text = opt.textElideMode != Qt::ElideNone && width > textRect.width()
+                             ? metrics.elidedText(opt.text, opt.textElideMode, textRect.width())
+                             : opt.text;
     const bool left = QStyle::visualAlignment(opt.direction, opt.displayAlignment) & Qt::AlignLeft;
-    const QSizeF line(left ? 0 : metrics.horizontalAdvance(opt.text), metrics.ascent() + metrics.descent());
+    const QSizeF line(left ? 0 : metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent());
     const QRect lineRect = QStyle::alignedRect(opt.direction, opt.displayAlignment, line.toSize(), textRect);
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(QPointF(lineRect.left(), lineRect.top() + metrics.ascent()), opt.text);
+    painter->drawText(QPointF(lineRect.left(), lineRect.top() + metrics.ascent()), text);
   }
 
   if (opt.state & QStyle::State_HasFocus) {

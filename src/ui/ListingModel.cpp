@@ -5,8 +5,8 @@
 namespace orb {
 
 namespace {
-const char* const kPositionHeaders[3] = {"X", "Y", "Z"};
-const char* const kVelocityHeaders[3] = {"u(x)", "u(y)", "u(z)"};
+constexpr const char* kPositionHeaders[3] = {"X", "Y", "Z"};
+constexpr const char* kVelocityHeaders[3] = {"u(x)", "u(y)", "u(z)"};
 // The view hears of a refill at most 20 times a second: repainting the table
 // costs as much as several steps, and faster changing numbers cannot be read.
 constexpr int kRefreshMs = 50;
@@ -61,7 +61,8 @@ int ListingModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 int ListingModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
 
 QVariant ListingModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  // The tooltip gives the whole text of a cell too narrow for it.
+  if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid()) return {};
   const Row& row = rows_[index.row()];
   return row.present ? NumberToText(row.value[index.column()]) : QString();
 }

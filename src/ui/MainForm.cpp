@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +16,14 @@
 #include <QWindow>
 
 #include "figures/Figures.h"
+#include "model/LawParameters.h"
 #include "session/SceneNames.h"
 #include "ui/AboutBox.h"
 #include "ui/CanvasWidget.h"
+#include "ui/DiagnosticsWindow.h"
 #include "ui/HelpWindow.h"
+#include "ui/HistoryWindow.h"
+#include "ui/ImageCanvas.h"
 #include "ui/ListingModel.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/ParameterField.h"
@@ -39,11 +42,18 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
       session_(g_, startFile()),
       prompts_(env.prompts),
       dialogs_(env.dialogs),
-      helpFolder_(env.helpFolder) {
+      helpFolder_(env.helpFolder),
+      undo_([this] { return sceneSnapshot(); }, [this](const SceneSnapshot& s) { restoreScene(s); }) {
   InitUiResources();
-  createControls();
+  setupUi(this);
+  canvasFont_ = CanvasFont(font());
+  commentStored_ = Comment->toPlainText();
+  setGoKind(GoKind::Ok);
+  giveShortcutsPriority();
   connectControls();
+  connectUndo();
   setNull00Enabled(true);  // enabled at start
+  createRunWatchers();
   FormCreate();
 }
 
@@ -87,9 +97,12 @@ void TMainForm::FormCreate() {
   // Last of all, after the fields were filled: EditDT keeps showing the
   // scene's time step while a run uses the start-up one until the field is left.
   session_.FinishStartUp();
+  sceneLoaded();
 }
 
 void TMainForm::Daons1Click() {
+  if (!maybeSaveChanges()) return;
+  undo_.begin();
   Go->setEnabled(true);
   setNull00Enabled(true);
 
@@ -114,7 +127,12 @@ void TMainForm::Daons1Click() {
     case StartFileLoad::StartFileUnreadable:
       break;
   }
+  sceneLoaded();
   ShowSessionMessage(prompts_, this, reloaded.message);
+  // A reload that read nothing changed nothing: the scene stays as modified as it was.
+  const bool replaced = NamedAScene(reloaded.result) || reloaded.result == StartFileLoad::NoEntry;
+  undo_.end(QStringLiteral("Reload"));
+  if (replaced && !undo_.changing()) undo_.stack().setClean();
 }
 
 void TMainForm::Spiral1Click() {
@@ -145,7 +163,13 @@ bool TMainForm::readField(QLineEdit* field, Extended& target) {
   return true;
 }
 
-void TMainForm::EditDTExit() { readField(EditDT, g_.Dt); }
+void TMainForm::EditDTExit() {
+  // Left as shown, the time step keeps its exact value, as the group fields do.
+  if (EditDT->text() == NumberToText(g_.Dt)) return;
+  undo_.begin();
+  readField(EditDT, g_.Dt);
+  undo_.end(QStringLiteral("Change Dt"));
+}
 
 void TMainForm::groupFieldExit(int index) {
   Extended* const parameters[15] = {&g_.A1, &g_.B1, &g_.C1, &g_.D1, &g_.F1, &g_.A2, &g_.B2, &g_.C2,
@@ -153,7 +177,9 @@ void TMainForm::groupFieldExit(int index) {
   // A field left as it was shown keeps its parameter exactly: tabbing
   // through must not round a value to the 15 digits it is shown with.
   if (groupFields_[index]->text() == NumberToText(*parameters[index])) return;
+  undo_.begin();
   readField(groupFields_[index], *parameters[index]);
+  undo_.end(QStringLiteral("Change %1").arg(QLatin1StringView(LawParameters[static_cast<std::size_t>(index)].name)));
 }
 
 void TMainForm::openHelp(const QString& fileName) {
@@ -184,7 +210,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // Typed commentary is not lost without a question when the window closes
   // with the focus still in the memo.
   if (commentHasUnsavedText()) CommentExit();
+  // Cancel, or a Save that failed, keeps the window (a stopped run stays stopped).
+  if (!maybeSaveChanges()) {
+    event->ignore();
+    return;
+  }
   if (helpWindow_) helpWindow_->close();
+  if (historyWindow_) historyWindow_->close();
+  // The program ends with its main window, as with the help viewer.
+  diagnostics_->close();
   event->accept();
 }
 
@@ -204,29 +238,8 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!exposeWatched_ && windowHandle()) {
-    windowHandle()->installEventFilter(this);
-    exposeWatched_ = true;
-  }
+  exposeWatcher_.watch(windowHandle());
   canvas_->requestRealPaint();
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Comment) {
-    // The memo is left when the focus moves to another control of the
-    // window; not when the window loses the focus or a menu opens.
-    if (event->type() == QEvent::FocusOut) {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) CommentExit();
-    }
-  } else if (watched == windowHandle()) {
-    if (event->type() == QEvent::Expose && windowHandle()->isExposed()) canvas_->requestRealPaint();
-  } else if (event->type() == QEvent::MouseButtonDblClick) {
-    // Only the listing's cells and headers are watched for double clicks.
-    DaonsTableDblClick();
-    return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace orb

@@ -1,45 +1,40 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 
 #include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
-#include <QTimer>
 
 #include "dynamics/Stepper.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
+#include "session/RunHistory.h"
 #include "session/SceneSession.h"
+#include "session/SceneSnapshot.h"
+#include "ui/DoubleClickWatcher.h"
+#include "ui/ExposeWatcher.h"
+#include "ui/FocusLeaveWatcher.h"
+#include "ui/FullTextWatcher.h"
+#include "ui/MainFormUi.h"
+#include "ui/ResizeWatcher.h"
+#include "ui/SceneUndo.h"
 #include "view/Canvas.h"
+#include "view/TrailHistory.h"
 
-class QAction;
-class QCheckBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QTabWidget;
-class QTableView;
-class QToolButton;
 
 namespace orb {
 
-class CanvasWidget;
-class DoubleClickLabel;
+class DiagnosticsWindow;
 class HelpWindow;
-class LampShape;
-class ListingModel;
-class ParameterField;
-class ParameterKeyFilter;
+class HistoryWindow;
+class RunStatusLine;
+class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
 class TEditDlg;
@@ -57,8 +52,9 @@ struct MainFormEnvironment {
 // The main window `MainForm`: the 3-D view above, the panel `Pan` with the
 // listing, commentary, scene name, display mode, formula, time step, run
 // controls, view buttons and parameter fields below, and the menus. It owns
-// the program's state; creating it runs the start-up (FormCreate).
-class TMainForm : public QMainWindow {
+// the program's state; creating it runs the start-up (FormCreate). Its
+// controls are built by MainFormUi; the window connects them to its handlers.
+class TMainForm : public QMainWindow, private MainFormUi {
   Q_OBJECT
  public:
   explicit TMainForm(const MainFormEnvironment& env, QWidget* parent = nullptr);
@@ -84,15 +80,36 @@ class TMainForm : public QMainWindow {
   // Number of real paints of the view so far (show, expose, resize).
   int realPaintCount() const;
 
+  // Opens the scene file at `path` as File > Open does once a file is chosen.
+  void openScene(const QString& path);
+
   // The About box "About" shows; without one the window makes its own.
   void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
   // The taon editor dialog, for the scene commands.
-  void setEditDialog(TEditDlg* dialog) { editDialog_ = dialog; }
+  // Its "&Yes", OK and Save As become undo entries.
+  void setEditDialog(TEditDlg* dialog);
   TEditDlg* editDialog() const { return editDialog_; }
   // The help viewer, once a help file has been shown.
   HelpWindow* helpWindow() const { return helpWindow_; }
+  // The Diagnostics window (View > "Diagnostics..."), made hidden with the window.
+  DiagnosticsWindow* diagnosticsWindow() const { return diagnostics_; }
+  // The status line under the bottom panel.
+  RunStatusLine* runStatusLine() const { return statusLine_; }
+  // The trails drawn while View > "Trails" is ticked.
+  const TrailHistory& trails() const { return trails_; }
 
-  // Handlers of the window's controls and menus, named after them.
+  // The undo of the scene's changes (Edit menu), the last run's history
+  // (View > History...) and its window once shown.
+  SceneUndo& sceneUndo() { return undo_; }
+  const RunHistory& runHistory() const { return history_; }
+  HistoryWindow* historyWindow() const { return historyWindow_; }
+  // Keeps the next runs' histories within `bytes` of snapshots; 0 keeps none.
+  void setHistoryBound(std::size_t bytes);
+  // The scene as it stands with the memo and the law settings, as undo keeps it.
+  SceneSnapshot sceneSnapshot() const;
+
+ private slots:
+  // Handlers of the window's controls, menus and timer, named after them.
   void GoClick();
   void LTimeDblClick();
   void Daons1Click();
@@ -100,6 +117,7 @@ class TMainForm : public QMainWindow {
   void ShowSpinClick();
   void ShowNumbersOfPointsClick();
   void MoveToCenterClick();
+  void FitSceneClick();
   void Left1Click();
   void Right1Click();
   void Up1Click();
@@ -135,7 +153,23 @@ class TMainForm : public QMainWindow {
   void PolHelpClick();
   void About1Click();
   void Exit1Click();
+  // Edit > Undo and Redo; View > History... and its "Go to Step".
+  void Undo1Click();
+  void Redo1Click();
+  void History1Click();
+  void goToHistoryStep(int index);
+  // View > "Diagnostics...", "Trails" and a "Trail Length" item.
+  void Diagnostics1Click();
+  void Trails1Click();
+  void TrailLengthClick(QAction* length);
+  // The drawing area: a real paint (show, expose, resize), the client area's
+  // new size, the mouse pressed and released.
+  void FormPaint();
+  void FormResize();
+  void FormMouseDown(Qt::MouseButton button, QPoint position);
+  void FormMouseUp(Qt::MouseButton button, QPoint position);
 
+ public:
   // Shared routines of the window.
   void RedrawView();
   void FillListing();
@@ -149,20 +183,14 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class GoKind { Ok, Cancel };
 
-  // Construction, in MainFormLayout.cpp.
-  void createControls();
-  void createPanControls();
-  void createPanel1Controls();
-  void createViewButtons();
-  void createParameterFields();
-  void createMenus();
+  // The connections of the controls, menus, watchers and timer to their
+  // handlers, in MainFormConnections.cpp.
   void connectControls();
-  void layoutClientArea();
+  void giveShortcutsPriority();
 
   // Start-up and the scene commands.
   void FormCreate();
@@ -176,18 +204,40 @@ class TMainForm : public QMainWindow {
   // Writes an export's bytes to the chosen file; a failure is reported.
   void writeExport(const QString& chosen, const void* data, std::size_t size);
 
+  // Undo, the run's history and the question before unsaved work is
+  // replaced or closed, in MainFormUndo.cpp.
+  void connectUndo();
+  void restoreScene(const SceneSnapshot& s);
+  void setLawSettings(const LawSettings& s);
+  void refreshAfterRestore();
+  void updateModified();
+  bool sceneModified() const;
+  // "Save changes to ...?" when the scene is modified: true to go on (saved
+  // or discarded), false to keep everything as it is.
+  bool maybeSaveChanges();
+  // The run's entry and history at its end, then what waited for the run to stop.
+  void finishRun(std::int64_t steps);
+  // A run begins: its entry's first state and its history's.
+  void startRunRecord();
+  // After a run's step and the messages after it: the state the next step starts from.
+  void recordRunStep(std::int64_t stepsMade);
+  // Runs `action` now, or once the run going is stopped and recorded.
+  void afterStopping(std::function<void()> action);
+
   // Run control.
-  void RunSteps(int startCount);
+  std::int64_t RunSteps(int startCount);
   void setGoKind(GoKind kind);
   void enterIdleControls();
   void setImagesEnabled(bool enabled);
   void setNull00Enabled(bool enabled);
 
+  // The status line and the Diagnostics window, made after the controls;
+  // and what they and the trails hear of another scene and of a run.
+  void createRunWatchers();
+  void sceneLoaded();
+  void runStarting();
+
   // View.
-  void FormPaint();
-  void FormResize();
-  void FormMouseDown(Qt::MouseButton button, QPoint position);
-  void FormMouseUp(Qt::MouseButton button, QPoint position);
   void drawTaons();
   void drawSpiral();
   DrawingArea drawingArea() const;
@@ -210,81 +260,29 @@ class TMainForm : public QMainWindow {
   TAboutBox* aboutBox_ = nullptr;
   TEditDlg* editDialog_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
+  HistoryWindow* historyWindow_ = nullptr;
+  // Undo of the scene's changes; made after the session and the controls it reads.
+  SceneUndo undo_;
+  RunHistory history_;
+  bool keepHistory_ = true;
+  bool running_ = false;                // between a run's first step and its entry
+  std::function<void()> afterRun_;      // waits for the run going to end
+  RunStatusLine* statusLine_ = nullptr;
+  DiagnosticsWindow* diagnostics_ = nullptr;
+  TrailHistory trails_{kDefaultTrailLength};
+  ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
-  bool exposeWatched_ = false;
   QFont canvasFont_;  // the window's font as the view's labels use it
   QString commentStored_;  // the memo's text as last loaded from or saved to a commentary file
 
-  // Components, with the names of the design.
-  QWidget* client_ = nullptr;
-  CanvasWidget* canvas_ = nullptr;
-  QFrame* Bevel = nullptr;
-  QFrame* Pan = nullptr;
-  QFrame* Panel1 = nullptr;
-  QTabWidget* PageControl = nullptr;
-  QWidget* TabSheet1 = nullptr;
-  QWidget* TabSheet2 = nullptr;
-  QTableView* DaonsTable = nullptr;
-  ListingModel* listingModel_ = nullptr;
-  QPlainTextEdit* Comment = nullptr;
-  QLineEdit* FName = nullptr;
-  QGroupBox* RadioGroup2 = nullptr;
-  QRadioButton* Gravoscope = nullptr;
-  QRadioButton* Taoscope = nullptr;
-  QGroupBox* RadioGroup1 = nullptr;
-  QRadioButton* Exponential = nullptr;
-  QRadioButton* PolyExpon = nullptr;
-  QRadioButton* PolyExpSum = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  QCheckBox* CheckBox2 = nullptr;
-  QCheckBox* CheckBox3 = nullptr;
-  QLabel* Label1 = nullptr;
-  DoubleClickLabel* LTime = nullptr;
-  QLabel* DtLabel = nullptr;
-  ParameterField* EditDT = nullptr;
-  QCheckBox* Cool = nullptr;
-  QToolButton* Null00 = nullptr;
-  LampShape* ShapeLime = nullptr;
-  LampShape* ShapeRed = nullptr;
-  QPushButton* Go = nullptr;
-  QCheckBox* ShowList = nullptr;
-  QSlider* TrackBar = nullptr;
-  QToolButton* DaoBack = nullptr;
-  QToolButton* DaoTeta = nullptr;
-  QToolButton* DaoPsi = nullptr;
-  QToolButton* DaoPhi = nullptr;
-  QToolButton* DaoStop = nullptr;
-  QToolButton* DaoPhi1 = nullptr;
-  QToolButton* DaoForvard = nullptr;
-  QToolButton* DaoTeta1 = nullptr;
-  QToolButton* DaoPsi1 = nullptr;
-  // EditA1, EditB1, EditC1, EditD1, EditF1, EditA2 ... EditF3: the stored order.
-  std::array<ParameterField*, 15> groupFields_{};
-  ParameterKeyFilter* keyFilter_ = nullptr;
-  QTimer Timer;
-
-  QMenu* Images = nullptr;
-  QAction* New1 = nullptr;
-  QAction* Open1 = nullptr;
-  QAction* Save1 = nullptr;
-  QAction* Saveas1 = nullptr;
-  QAction* ExportPicture1 = nullptr;
-  QAction* ExportListing1 = nullptr;
-  QAction* Exit1 = nullptr;
-  QAction* Daons1 = nullptr;
-  QAction* Spiral1 = nullptr;
-  QAction* ShowSpin = nullptr;
-  QAction* ShowNumbersOfPoints = nullptr;
-  QAction* MoveToCenter1 = nullptr;
-  QAction* Left1 = nullptr;
-  QAction* Right1 = nullptr;
-  QAction* Up1 = nullptr;
-  QAction* Down1 = nullptr;
-  QAction* Help1 = nullptr;
-  QAction* RusHelp = nullptr;
-  QAction* PolHelp = nullptr;
-  QAction* About1 = nullptr;
+  // The events the handlers hear of through watchers. Members, so that they
+  // go before the controls do: a control's last events call no handler.
+  FocusLeaveWatcher commentLeave_;  // the memo's focus leaving: CommentExit
+  ExposeWatcher exposeWatcher_;     // the window uncovered: a real paint of the view
+  DoubleClickWatcher listingDoubleClicks_{DoubleClickWatcher::Afterwards::Consume};  // DaonsTableDblClick
+  ResizeWatcher clientResize_;      // the client area's new size: the layout and FormResize
+  FullTextWatcher fullText_;        // the fields' and LTime's whole text: elided when too long, as tooltip
 };
 
 }  // namespace orb

@@ -50,7 +50,8 @@ void TMainForm::ExportListing1Click() {
 
 void TMainForm::writeExport(const QString& chosen, const void* data, std::size_t size) {
   // Through a temporary file and a rename: a failed export leaves no part
-  // file behind and an older file of that name whole.
+  // file behind and an older file of that name whole; a device, FIFO or
+  // folder of that name is refused and left as it is.
   if (const IoResult written = WriteFileAtomically(FileSystemName(chosen), data, size); !written.ok())
     showIoError(written.error);
 }

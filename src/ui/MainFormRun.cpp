@@ -10,10 +10,12 @@
 
 #include "dynamics/RunLoop.h"
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
+#include "ui/ResetButton.h"
+#include "ui/RunStatusLine.h"
 #include "ui/UserPrompts.h"
 
 namespace orb {
@@ -62,13 +64,15 @@ void TMainForm::GoClick() {
   setImagesEnabled(false);
   setNull00Enabled(false);
   Null00->setText(QStringLiteral("0"));
-  QPalette p = Null00->palette();
-  p.setColor(QPalette::ButtonText, ToQColor(colour::Maroon));
-  Null00->setPalette(p);
-  RunSteps(g_.StepCount);
+  SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
+  runStarting();
+  startRunRecord();
+  finishRun(RunSteps(g_.StepCount));
+  // The last step's figures at once, not at the status line's next look.
+  statusLine_->refresh();
 }
 
-void TMainForm::RunSteps(int startCount) {
+std::int64_t TMainForm::RunSteps(int startCount) {
   // The loop counts on its own; StepCount is only written here.
   const std::uint32_t startCounter = static_cast<std::uint32_t>(startCount);
   // The next step's forces are computed while the window draws, lists and
@@ -84,6 +88,8 @@ void TMainForm::RunSteps(int startCount) {
         if (ShowList->isChecked()) FillListing();
         emit stepCompleted(g_.StepCount);
         QCoreApplication::processEvents();
+        // Kept after the messages: the state and the controls' settings the next step starts from.
+        recordRunStep(stepsMade);
         return g_.Stopped ? RunControl::Stop : RunControl::GoOn;
       });
   if (run.end == RunEnd::FloatFault) {
@@ -91,6 +97,7 @@ void TMainForm::RunSteps(int startCount) {
     enterIdleControls();
     prompts_.showError(this, QStringLiteral("Invalid floating point operation"));
   }
+  return run.steps;
 }
 
 void TMainForm::LTimeDblClick() { g_.ShowTime = !g_.ShowTime; }

@@ -7,10 +7,11 @@
 
 #include "storage/CommentFile.h"
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
+#include "ui/ResetButton.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
@@ -19,10 +20,14 @@ namespace orb {
 
 void TMainForm::New1Click() {
   if (!editDialog_) return;
-  // Whatever the editor wrote into the state stays, also when it is cancelled.
+  if (!maybeSaveChanges()) return;
+  // Whatever the editor wrote into the state stays, also when it is cancelled;
+  // each of its changes is an undo entry of its own.
   if (editDialog_->exec() != QDialog::Accepted) return;
 
+  undo_.begin();
   session_.UseEditedScene();
+  sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
   setNull00Enabled(true);
@@ -32,11 +37,19 @@ void TMainForm::New1Click() {
   canvas_->present();
   FillListing();
   ShowParameters();
+  // The editor's OK wrote the scene to its file.
+  undo_.end(QStringLiteral("New"));
+  if (!undo_.changing()) undo_.stack().setClean();
 }
 
 void TMainForm::Open1Click() {
+  if (!maybeSaveChanges()) return;
   const QString chosen = dialogs_.chooseSceneToOpen(this);
   if (chosen.isEmpty()) return;
+  openScene(chosen);
+}
+
+void TMainForm::openScene(const QString& chosen) {
   const std::string path = FileSystemName(chosen);
 
   SceneToOpen scene;
@@ -47,10 +60,13 @@ void TMainForm::Open1Click() {
   // Text typed for the current scene is offered for saving under its own
   // name before the new scene's commentary replaces it.
   askBeforeCommentIsReplaced(CommentFileName(path));
+  undo_.begin();
   if (const Outcome<OpenResult> taken = session_.TakeInScene(scene); taken.result != OpenResult::Opened) {
+    undo_.end({});  // nothing changed
     ShowSessionMessage(prompts_, this, taken.message);
     return;
   }
+  sceneLoaded();
 
   Go->setEnabled(true);
   setNull00Enabled(true);
@@ -61,9 +77,20 @@ void TMainForm::Open1Click() {
   FillListing();
   ShowParameters();
   LoadComment();
+  undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));
+  if (!undo_.changing()) undo_.stack().setClean();
 }
 
-void TMainForm::Save1Click() { ShowSessionMessage(prompts_, this, session_.Save().message); }
+void TMainForm::Save1Click() {
+  // A file that could not be read, or that another program changed since,
+  // is replaced only when the user says so.
+  if (const Outcome<SaveCheck> check = session_.CheckBeforeSave(); check.result != SaveCheck::Clear) {
+    if (!prompts_.askYesNoDefaultNo(this, QString::fromStdString(check.message.text))) return;
+  }
+  const Outcome<SaveResult> saved = session_.Save();
+  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, saved.message);
+}
 
 void TMainForm::Saveas1Click() {
   if (session_.SavesAllowed()) SaveSceneAs();
@@ -76,15 +103,17 @@ void TMainForm::SaveSceneAs() {
   // A failed scene write keeps the old name; a failed start file does not.
   if (saved.result == SaveResult::Saved || saved.result == SaveResult::StartFileNotWritten)
     ShowFromStart(FName, DisplayName(g_.SceneFileName));
+  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
 }
 
 void TMainForm::Null00Click() {
-  if (session_.ResetVelocities() != ResetResult::VelocitiesZeroed) return;
+  undo_.begin();
+  const ResetResult reset = session_.ResetVelocities();
+  undo_.end(QStringLiteral("Velocity Reset"));
+  if (reset != ResetResult::VelocitiesZeroed) return;
   Null00->setText(QStringLiteral("Yes Null"));
-  QPalette palette = Null00->palette();
-  palette.setColor(QPalette::ButtonText, ToQColor(colour::Maroon));
-  Null00->setPalette(palette);
+  SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
   FillListing();
   // Cancelled, the velocities stay zero in the state and unsaved.
   SaveSceneAs();

@@ -2,12 +2,7 @@
 // drag, the view buttons, the track bar, the spin timer, the view menu and
 // the listing.
 #include <QAction>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSlider>
-#include <QTabWidget>
-#include <QTableView>
+#include <QFrame>
 
 #include "figures/SpiralView.h"
 #include "ui/CanvasWidget.h"
@@ -28,7 +23,10 @@ DrawingArea TMainForm::drawingArea() const { return {Bevel->x(), Bevel->y(), out
 
 void TMainForm::drawTaons() {
   QImageCanvas canvas(canvas_->image(), canvas_->dirt(), canvasFont_);
-  DrawTaons(g_, canvas, drawingArea(), lawSettings().mode);
+  if (Trails1->isChecked())
+    DrawTaonsWithTrails(g_, canvas, drawingArea(), lawSettings().mode, trails_);
+  else
+    DrawTaons(g_, canvas, drawingArea(), lawSettings().mode);
 }
 
 void TMainForm::drawSpiral() {
@@ -56,15 +54,8 @@ void TMainForm::FormPaint() {
 }
 
 void TMainForm::FormResize() {
+  // The controls have been laid out for the new size (MainFormUi::layoutClientArea).
   ComputeCenter(g_, outerWidth(), panTop());
-  const int L = Panel1->x();
-  FName->resize(L - 2, FName->height());
-  Comment->resize(L - 2, PageControl->height() - 29);
-  PageControl->resize(L - 5, PageControl->height());
-  DaonsTable->resize(L - 7, DaonsTable->height());
-  const int columnWidth = (L - 35) / 6;
-  DaonsTable->horizontalHeader()->setDefaultSectionSize(columnWidth);
-  DaonsTable->verticalHeader()->setFixedWidth(columnWidth);
   RedrawView();
   canvas_->requestRealPaint();
 }
@@ -125,6 +116,12 @@ void TMainForm::ShowNumbersOfPointsClick() {
 void TMainForm::MoveToCenterClick() {
   MoveToCenter(g_);
   RedrawView();
+}
+
+void TMainForm::FitSceneClick() {
+  // The figure has no taons to fit.
+  if (g_.SpiralMode) return;
+  if (FitScene(g_, drawingArea())) RedrawView();
 }
 
 void TMainForm::Left1Click() {

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 
+#include "ui/FocusLeaveWatcher.h"
 #include "ui/ParameterKeyFilter.h"
 
 namespace orb {
@@ -12,8 +13,7 @@ ParameterField::ParameterField(ParameterKeyFilter* filter, QWidget* parent) : QL
 
 void ParameterField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  const Qt::FocusReason reason = event->reason();
-  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) emit left();
+  if (FocusMovesWithinWindow(event->reason())) emit left();
 }
 
 }  // namespace orb

@@ -6,7 +6,7 @@
 namespace orb {
 
 namespace {
-const QString kSceneFilter = QStringLiteral("Taons files (*.tgrv)");
+constexpr QLatin1StringView kSceneFilter("Taons files (*.tgrv)");
 }
 
 void MessageBoxPrompts::showError(QWidget* parent, const QString& message) {
@@ -20,6 +20,23 @@ void MessageBoxPrompts::showInformation(QWidget* parent, const QString& message)
 bool MessageBoxPrompts::askYesNo(QWidget* parent, const QString& question) {
   return QMessageBox::question(parent, QStringLiteral("Orbilume"), question,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompts::askYesNoDefaultNo(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, QStringLiteral("Orbilume"), question, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+SaveChoice MessageBoxPrompts::askSaveChanges(QWidget* parent, const QString& question) {
+  switch (QMessageBox::warning(parent, QStringLiteral("Orbilume"), question,
+                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+      return SaveChoice::Save;
+    case QMessageBox::Discard:
+      return SaveChoice::Discard;
+    default:
+      return SaveChoice::Cancel;
+  }
 }
 
 QString QtSceneFileDialogs::chooseSceneToOpen(QWidget* parent) {

@@ -6,6 +6,9 @@ class QWidget;
 
 namespace orb {
 
+// The answer to "Save changes to ...?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 // The message boxes the windows show. The program uses the QMessageBox kind;
 // tests put in one that records what was asked and answers as told.
 class UserPrompts {
@@ -17,6 +20,12 @@ class UserPrompts {
   virtual void showInformation(QWidget* parent, const QString& message) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool askYesNo(QWidget* parent, const QString& question) = 0;
+  // A question with Yes and No before a step that may destroy something:
+  // No is the default, so a hasty Enter keeps what is there. True for Yes.
+  // Boxes without a default button ask it as askYesNo does.
+  virtual bool askYesNoDefaultNo(QWidget* parent, const QString& question) { return askYesNo(parent, question); }
+  // A question with Save, Discard and Cancel; a box closed otherwise is Cancel.
+  virtual SaveChoice askSaveChanges(QWidget* parent, const QString& question) = 0;
 };
 
 // Modal QMessageBox boxes.
@@ -25,6 +34,8 @@ class MessageBoxPrompts : public UserPrompts {
   void showError(QWidget* parent, const QString& message) override;
   void showInformation(QWidget* parent, const QString& message) override;
   bool askYesNo(QWidget* parent, const QString& question) override;
+  bool askYesNoDefaultNo(QWidget* parent, const QString& question) override;
+  SaveChoice askSaveChanges(QWidget* parent, const QString& question) override;
 };
 
 // The file dialogs for scenes ("Taons files (*.tgrv)", default extension "tgrv",

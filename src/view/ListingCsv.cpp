@@ -5,7 +5,7 @@
 namespace orb {
 
 std::string ListingCsv(const Global& g) {
-  std::string text = "taon,present,X,Y,Z,u(x),u(y),u(z)\n";
+  std::string text = "taon,present,x,y,z,u,v,w\n";
   for (int k = 1; k <= MaxTaons; ++k) {
     // Present as the listing counts it; the stored values of a removed taon
     // are left out, so that a plot shows no point where the window shows none.

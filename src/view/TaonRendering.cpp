@@ -4,6 +4,7 @@
 #include <string>
 
 #include "view/Projection.h"
+#include "view/TrailHistory.h"
 
 namespace orb {
 
@@ -22,9 +23,10 @@ void ClearView(Canvas& canvas, const DrawingArea& area) {
   canvas.rectangle(area.left, area.top, area.right, area.bottom);
 }
 
-void DrawTaons(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode mode) {
-  ProjectTaons(g);
-  ClearView(canvas, area);
+namespace {
+
+// The squares and then the labels of the taons ProjectTaons gave a pixel.
+void DrawProjectedTaons(const Global& g, Canvas& canvas, DisplayMode mode) {
   const int last = std::min(g.TaonCount, MaxTaons);
   auto drawable = [&g](int k) { return g.TaonPresent[k] && g.ScreenValid[k]; };
 
@@ -46,6 +48,23 @@ void DrawTaons(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode m
     canvas.setFontColour(TaonColour(k, g.TaonCount, mode));
     canvas.textOut(g.ScreenX[k] + 2, g.ScreenY[k] + 2, std::to_string(k));
   }
+}
+
+}  // namespace
+
+void DrawTaons(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode mode) {
+  ProjectTaons(g);
+  ClearView(canvas, area);
+  DrawProjectedTaons(g, canvas, mode);
+}
+
+void DrawTaonsWithTrails(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode mode,
+                         TrailHistory& trails) {
+  ProjectTaons(g);
+  ClearView(canvas, area);
+  trails.record(g);
+  DrawTrails(trails, g.TaonCount, mode, canvas);
+  DrawProjectedTaons(g, canvas, mode);
 }
 
 }  // namespace orb

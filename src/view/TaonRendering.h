@@ -6,6 +6,8 @@
 
 namespace orb {
 
+class TrailHistory;
+
 // The colour of taon k's square and label in the given display mode:
 // Taoscope by parity (odd red, even lime), Gravoscope by group
 // (lime, yellow, red).
@@ -19,5 +21,10 @@ void ClearView(Canvas& canvas, const DrawingArea& area);
 // opaque black cell 2 pixels right of and below it. Points without a
 // drawable pixel are left out.
 void DrawTaons(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode mode);
+
+// DrawTaons with trails beneath the squares: records this drawing in
+// trails and draws them (TrailHistory.h) between the clearing and the squares.
+void DrawTaonsWithTrails(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode mode,
+                         TrailHistory& trails);
 
 }  // namespace orb

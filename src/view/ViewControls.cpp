@@ -1,5 +1,10 @@
 #include "view/ViewControls.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "view/Projection.h"
+
 namespace orb {
 
 const std::array<StepRow, 11> StepTable = {{
@@ -102,6 +107,65 @@ void MoveToCenter(Global& g) {
   g.Scale = 120;
   g.PanX = 0;
   g.PanY = 0;
+}
+
+namespace {
+
+// Room left free on each side of the fitted picture, and the size of a
+// taon's square, which lies right of and below its pixel.
+constexpr int kFitMargin = 10;
+constexpr int kSquareSize = 2;
+
+}  // namespace
+
+bool FitScene(Global& g, const DrawingArea& area) {
+  const Extended room[2] = {static_cast<Extended>(area.right - area.left - 2 * kFitMargin - kSquareSize),
+                            static_cast<Extended>(area.bottom - area.top - 2 * kFitMargin - kSquareSize)};
+  if (room[0] <= 0 || room[1] <= 0) return false;
+  // The screen position is Center + rotated * Scale / 2 + Pan, with the
+  // rotated x' across and z' down, as the projection computes it.
+  BuildViewMatrix(g);
+  const Extended(&R)[3][3] = g.RotMatrix;
+  Extended low[2] = {0, 0}, high[2] = {0, 0};
+  bool any = false;
+  const int last = std::min(g.TaonCount, MaxTaons);
+  for (int k = 1; k <= last; ++k) {
+    if (!g.TaonPresent[k]) continue;
+    const Extended x = g.PlotX[k], y = g.PlotY[k], z = g.PlotZ[k];
+    const Extended across = R[0][0] * x + R[0][1] * y + R[0][2] * z;
+    const Extended down = R[2][0] * x + R[2][1] * y + R[2][2] * z;
+    if (!std::isfinite(across) || !std::isfinite(down)) continue;
+    if (!any) {
+      low[0] = high[0] = across;
+      low[1] = high[1] = down;
+      any = true;
+    }
+    low[0] = std::min(low[0], across);
+    high[0] = std::max(high[0], across);
+    low[1] = std::min(low[1], down);
+    high[1] = std::max(high[1], down);
+  }
+  if (!any) return false;
+
+  Extended scale = 0;
+  for (int axis = 0; axis < 2; ++axis) {
+    const Extended span = high[axis] - low[axis];
+    if (span > 0 && std::isfinite(span)) {
+      const Extended fitting = 2 * room[axis] / span;
+      scale = scale == 0 ? fitting : std::min(scale, fitting);
+    }
+  }
+  const bool mirrored = std::signbit(g.Scale);
+  if (scale == 0 || !std::isfinite(scale)) scale = (g.Scale != 0 && std::isfinite(g.Scale)) ? fabsl(g.Scale) : 120;
+  g.Scale = mirrored ? -scale : scale;
+
+  // The middle of the points goes to the middle of the room, so the margins
+  // on either side come out equal.
+  const Extended middleX = (static_cast<Extended>(area.left) + area.right - kSquareSize) / 2;
+  const Extended middleY = (static_cast<Extended>(area.top) + area.bottom - kSquareSize) / 2;
+  g.PanX = middleX - g.CenterX - (low[0] + high[0]) / 2 * g.Scale / 2;
+  g.PanY = middleY - g.CenterY - (low[1] + high[1]) / 2 * g.Scale / 2;
+  return true;
 }
 
 void PanView(Global& g, PanDirection direction) {

@@ -5,6 +5,7 @@
 
 #include "model/Extended.h"
 #include "model/Global.h"
+#include "view/Canvas.h"
 
 namespace orb {
 
@@ -58,6 +59,14 @@ void ApplyDragRelease(Global& g, DragButton button, int x, int y, bool showSpinT
 
 // "Move to center": Scale 120 and no pan; the angles stay (the caller redraws).
 void MoveToCenter(Global& g);
+
+// "Fit Scene": Scale and pan chosen so that every present taon's square, as
+// the view angles project it, lies inside `area` with a small margin; the
+// angles stay and the picture keeps its orientation (the sign of Scale). A
+// single point, or points that coincide, keep the Scale and are centred.
+// False, with nothing changed, when no present taon has a finite position or
+// the area is too small to hold one.
+bool FitScene(Global& g, const DrawingArea& area);
 
 // The four hidden pan commands.
 enum class PanDirection { Left, Right, Up, Down };

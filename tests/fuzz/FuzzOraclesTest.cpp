@@ -2,10 +2,12 @@
 // themselves, or the fuzzing would prove nothing.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "testkit/FuzzProperties.h"
+#include "testkit/SceneTextProperties.h"
 
 namespace orb::fuzz {
 namespace {
@@ -76,6 +78,29 @@ TEST(FuzzOracles, CommentLinesSplitAtLfCrAndCrLf) {
       {"\r\n\r", {"", "", ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(CommentLines(c.content), c.lines) << c.content;
+}
+
+// The expected answers come from exact rational arithmetic: the fewest
+// significant digits of a decimal inside each value's rounding interval.
+TEST(FuzzOracles, ShorterDecimalReadsBackKnowsTheFewestDigitsOfAValue) {
+  using Limits = std::numeric_limits<Extended>;
+  struct Case { const char* name; Extended value; int fewest; };
+  const Case cases[] = {
+      {"0.1", 0.1L, 1},
+      {"-0.212", -0.212L, 3},
+      {"1/3", 1.0L / 3, 20},
+      {"2/3", 2.0L / 3, 19},
+      {"the largest value", Limits::max(), 19},
+      {"the least normal value", Limits::min(), 20},
+      {"the least subnormal", Limits::denorm_min(), 1},
+      {"a subnormal", -Limits::denorm_min() * 0x0123456789ABCDEFLL, 18},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(ShorterDecimalReadsBack(c.value, c.fewest)) << c.name;
+    if (c.fewest > 1) {
+      EXPECT_FALSE(ShorterDecimalReadsBack(c.value, c.fewest - 1)) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testkit/FuzzProperties.h"
+#include "testkit/SceneTextProperties.h"
 
 namespace orb::fuzz {
 namespace {
@@ -39,8 +40,11 @@ TEST_P(CorpusReplay, EveryCorpusFileKeepsTheProperties) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay, ::testing::ValuesIn(Targets().begin(), Targets().end()),
-                         [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+std::string TargetName(const ::testing::TestParamInfo<Target>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay, ::testing::ValuesIn(Targets().begin(), Targets().end()), TargetName);
+INSTANTIATE_TEST_SUITE_P(SceneText, CorpusReplay,
+                         ::testing::ValuesIn(SceneTextTargets().begin(), SceneTextTargets().end()), TargetName);
 
 }  // namespace
 }  // namespace orb::fuzz

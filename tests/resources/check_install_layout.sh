@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that exactly the
 # expected files arrive, where the program and the desktop look for them.
-#   check_install_layout.sh CMAKE BUILD_DIR APP_ID
+#   check_install_layout.sh CMAKE BUILD_DIR APP_ID [PYTHON_PACKAGE_SOURCE]
+# With the Python package's source folder, its files and its compiled part
+# are expected under lib/python3/dist-packages/orbilume too.
 set -euo pipefail
 
 cmake=$1
 build=$2
 id=$3
+python_source=${4:-}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -24,6 +27,13 @@ share/mime/packages/$id.xml
 share/orbilume/help/HelpUK.html
 share/orbilume/help/HlpTgvPl.html
 share/orbilume/help/HlpTgvRu.html"
+if [ -n "$python_source" ]; then
+  module=lib/python3/dist-packages/orbilume
+  compiled=$(cd "$build/python/orbilume" && ls _orbilume*.so)
+  expected+=$'\n'"$module/$compiled"
+  for file in "$python_source"/*.py; do expected+=$'\n'"$module/$(basename "$file")"; done
+  expected=$(LC_ALL=C sort <<<"$expected")
+fi
 installed=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$installed") || true)"

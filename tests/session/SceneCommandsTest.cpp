@@ -209,5 +209,35 @@ INSTANTIATE_TEST_SUITE_P(States, VelocityReset,
                                            ResetCase{"Running", false, true, ResetResult::NothingDone}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Undo puts a start entry back that may differ from the scene's name (the
+// reload names a missing scene's path while the easy square stands in): the
+// start file gets exactly the entry, and the state takes it once written;
+// a start file that cannot be written leaves both as they were.
+TEST_F(SessionTest, RestoredStartEntryIsWrittenExactly) {
+  struct Case {
+    const char* name;
+    bool writable;
+  };
+  for (const Case c : {Case{"written", true}, Case{"not written", false}}) {
+    SCOPED_TRACE(c.name);
+    UseStartFile(c.writable ? PathOf("Start.-tg-") : UnderAFile("Start.-tg-"));
+    if (c.writable) WriteBytes(StartPath(), "now.tgrv");
+    g.SceneFileName = "shown.tgrv";
+    g.StartEntry = "now.tgrv";
+    const Global before = g;
+    const Outcome<SaveResult> restored = Session().RestoreStartEntry("/old/entry.tgrv");
+    if (c.writable) {
+      EXPECT_EQ(restored.result, SaveResult::Saved);
+      EXPECT_EQ(StartFileContent(), "/old/entry.tgrv");
+      EXPECT_EQ(g.StartEntry, "/old/entry.tgrv");
+      EXPECT_EQ(g.SceneFileName, "shown.tgrv");
+    } else {
+      EXPECT_EQ(restored.result, SaveResult::StartFileNotWritten);
+      EXPECT_NE(restored.message.text.find(NotADirectory()), std::string::npos) << restored.message.text;
+      EXPECT_TRUE(SameState(g, before));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orb::testing

@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "session/SceneNames.h"
 #include "session/SessionFixture.h"
 
@@ -9,6 +13,7 @@ enum class StartFile {
   Missing,
   MissingNotCreatable,  // and its folder is a regular file
   Unreadable,           // opens, but the read fails
+  Fifo,                 // exists, and is no regular file
   EmptyEntry,
   NamesAMissingScene,
   NamesAShortScene,
@@ -30,6 +35,7 @@ class StartFileTest : public SessionTest {
       case StartFile::Missing: break;
       case StartFile::MissingNotCreatable: UseStartFile(UnderAFile("Start.-tg-")); break;
       case StartFile::Unreadable: UseStartFile(UnreadableFile()); break;
+      case StartFile::Fifo: EXPECT_EQ(::mkfifo(StartPath().c_str(), 0600), 0); break;
       case StartFile::EmptyEntry: WriteBytes(StartPath(), ""); break;
       case StartFile::NamesAMissingScene: scene_ = PathOf("gone.tgrv"); break;
       case StartFile::NamesAShortScene:
@@ -85,6 +91,22 @@ class StartFileTest : public SessionTest {
     }
   }
 
+  // The start file's content, where reading it neither fails nor blocks.
+  std::string ContentOf(StartFile file) const {
+    return file == StartFile::Unreadable || file == StartFile::Fifo ? "" : StartFileContent();
+  }
+
+  // The start file is as it was: the same content, or still a FIFO.
+  void ExpectStartFileKept(StartFile file, const std::string& before) const {
+    if (file == StartFile::Fifo) {
+      struct stat status {};
+      ASSERT_EQ(::lstat(StartPath().c_str(), &status), 0);
+      EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
+    } else if (file != StartFile::Unreadable) {
+      EXPECT_EQ(StartFileContent(), before) << "left as it was";
+    }
+  }
+
   std::string scene_;
 };
 
@@ -106,7 +128,7 @@ class StartUp : public StartFileTest, public ::testing::WithParamInterface<Start
 TEST_P(StartUp, LoadsWhatTheStartFileNamesOrFallsBack) {
   const StartUpCase& c = GetParam();
   Prepare(c.file);
-  const std::string startBefore = c.file == StartFile::Unreadable ? "" : StartFileContent();
+  const std::string startBefore = ContentOf(c.file);
   const Global before = g;
 
   const Outcome<StartFileLoad> start = Session().StartUp(801, 600);
@@ -122,8 +144,8 @@ TEST_P(StartUp, LoadsWhatTheStartFileNamesOrFallsBack) {
   }
   if (c.createsStartFile) {
     EXPECT_EQ(StartFileContent(), "") << "created empty";
-  } else if (c.file != StartFile::Unreadable) {
-    EXPECT_EQ(StartFileContent(), startBefore) << "left as it was";
+  } else {
+    ExpectStartFileKept(c.file, startBefore);
   }
 
   // The start values come whatever the start file held.
@@ -153,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Not a directory", Holds::Figure, Name::Figure, false, nullptr},
         StartUpCase{"Unreadable", StartFile::Unreadable, StartFileLoad::StartFileUnreadable, Kind::Error,
                     "Cannot read '/proc/self/mem'", Holds::Figure, Name::Figure, false, nullptr},
+        StartUpCase{"Fifo", StartFile::Fifo, StartFileLoad::StartFileUnreadable, Kind::Error,
+                    "Start.-tg-': not a regular file", Holds::Figure, Name::Figure, false, nullptr},
         StartUpCase{"EmptyEntry", StartFile::EmptyEntry, StartFileLoad::NoEntry, Kind::None, "", Holds::Figure,
                     Name::Figure, false, nullptr},
         StartUpCase{"MissingScene", StartFile::NamesAMissingScene, StartFileLoad::SceneMissing, Kind::None, "",
@@ -198,7 +222,7 @@ TEST_P(Reload, ReadsTheStartFileAgainAndStopsWhereItCannot) {
   g.SpiralMode = 1;
   g.StepCount = 7;
   Prepare(c.file);
-  const std::string startBefore = c.file == StartFile::Unreadable ? "" : StartFileContent();
+  const std::string startBefore = ContentOf(c.file);
   const Global before = g;
 
   const Outcome<StartFileLoad> reloaded = Session().Reload();
@@ -208,9 +232,7 @@ TEST_P(Reload, ReadsTheStartFileAgainAndStopsWhereItCannot) {
   ExpectHolds(c.holds, g, before);
   EXPECT_EQ(g.SceneFileName, ExpectedName(c.sceneName, before));
   EXPECT_EQ(g.StepCount, 7) << "the reload keeps the count";
-  if (c.file != StartFile::Unreadable) {
-    EXPECT_EQ(StartFileContent(), startBefore) << "the reload writes nothing";
-  }
+  ExpectStartFileKept(c.file, startBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  Kind::Notice, "The start File not found.", Holds::AsBefore, Name::AsBefore},
                       ReloadCase{"Unreadable", StartFile::Unreadable, StartFileLoad::StartFileUnreadable, Kind::Error,
                                  "Input/output error", Holds::AsBefore, Name::AsBefore},
+                      ReloadCase{"Fifo", StartFile::Fifo, StartFileLoad::StartFileUnreadable, Kind::Error,
+                                 "not a regular file", Holds::AsBefore, Name::AsBefore},
                       ReloadCase{"EmptyEntry", StartFile::EmptyEntry, StartFileLoad::NoEntry, Kind::None, "",
                                  Holds::EasySquare, Name::EasySquare},
                       ReloadCase{"MissingScene", StartFile::NamesAMissingScene, StartFileLoad::SceneMissing,
@@ -244,6 +268,56 @@ TEST_F(StartFileTest, ReloadReadsWhatWasSavedTimeStepIncluded) {
   EXPECT_EQ(g.XNext[1], 3);
   EXPECT_EQ(g.Dt, 0.005L);
   EXPECT_EQ(g.SceneFileName, path);
+}
+
+// The start file of a user who may not read it (mode 000): start-up and the
+// reload report it and leave it as it is; start-up goes on with the figure.
+// Run as an unprivileged user in a child process when the tests run as the
+// superuser, who reads any file.
+TEST_F(StartFileTest, StartFileWithoutReadPermissionIsReportedAndNeverEmptied) {
+  const std::string path = StartPath();
+  WriteBytes(path, "/scenes/ring.tgrv");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  // Returns what went wrong, or nothing.
+  const auto check = [&path]() -> std::string {
+    Global state;
+    SceneSession session(state, path);
+    const Outcome<StartFileLoad> start = session.StartUp(800, 600);
+    if (start.result != StartFileLoad::StartFileUnreadable) return "start-up did not find it unreadable";
+    if (start.message.kind != SessionMessage::Kind::Error ||
+        start.message.text != "Cannot open '" + path + "': " + std::strerror(EACCES))
+      return "start-up reported: " + start.message.text;
+    if (!state.SpiralMode || state.SceneFileName != FigureSceneName) return "start-up did not show the figure";
+    const Outcome<StartFileLoad> reloaded = session.Reload();
+    if (reloaded.result != StartFileLoad::StartFileUnreadable || reloaded.message.kind != SessionMessage::Kind::Error)
+      return "the reload reported: " + reloaded.message.text;
+    return {};
+  };
+  if (::geteuid() != 0) {
+    EXPECT_EQ(check(), "");
+  } else {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      const std::string failure = (::setgid(65534) == 0 && ::setuid(65534) == 0) ? check() : "cannot drop privileges";
+      const ssize_t written = ::write(pipeEnds[1], failure.data(), failure.size());
+      ::_exit(written == static_cast<ssize_t>(failure.size()) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string failure;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, got);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(failure, "");
+  }
+  EXPECT_EQ(ReadBytes(path), "/scenes/ring.tgrv") << "the start file was rewritten";
 }
 
 }  // namespace

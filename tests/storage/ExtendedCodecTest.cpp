@@ -15,6 +15,8 @@
 #include <random>
 #include <string>
 
+#include "testkit/MachineBytes.h"
+
 namespace orb {
 namespace {
 
@@ -39,26 +41,10 @@ std::string Hex(const ExtendedBytes& b) {
   return s;
 }
 
-// On x87 hardware the codec must agree with the machine's own layout; the
-// codec itself never looks at that layout, the test does.
-constexpr bool HardwareIsX87 =
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
-    true;
-#else
-    false;
-#endif
-
-ExtendedBytes HardwareBytes(long double value) {
-  ExtendedBytes b{};
-  std::memcpy(b.data(), &value, b.size());
-  return b;
-}
-
-long double FromHardwareBytes(const ExtendedBytes& b) {
-  long double value = 0;
-  std::memcpy(&value, b.data(), b.size());
-  return value;
-}
+// On x87 hardware the codec must agree with the machine's own layout.
+using testing::FromMachineBytes;
+using testing::HardwareIsX87;
+using testing::MachineBytes;
 
 TEST(ExtendedCodec, KnownByteExamples) {
   struct Case { long double value; ExtendedBytes bytes; };
@@ -170,8 +156,8 @@ TEST(ExtendedCodec, RandomValidPatternsRoundTripBitForBit) {
     const long double decoded = DecodeExtended(bytes.data());
     if (EncodeExtended(decoded) != bytes) FAIL() << "decode and encode changed " << Hex(bytes);
     if (HardwareIsX87) {
-      if (HardwareBytes(decoded) != bytes) FAIL() << "decoded differs from the machine value of " << Hex(bytes);
-      if (EncodeExtended(FromHardwareBytes(bytes)) != bytes) FAIL() << "encoding of the machine value " << Hex(bytes);
+      if (MachineBytes(decoded) != bytes) FAIL() << "decoded differs from the machine value of " << Hex(bytes);
+      if (EncodeExtended(FromMachineBytes(bytes)) != bytes) FAIL() << "encoding of the machine value " << Hex(bytes);
     }
   }
 }

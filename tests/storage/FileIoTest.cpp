@@ -32,24 +32,29 @@ IoResult Write(const std::string& path, const std::string& bytes) {
 
 class FileIoTest : public testing::TempFolderTest {};
 
+// With either kind of temporary, as file systems with and without unnamed
+// files take them.
 TEST_F(FileIoTest, WritingReplacesAnExistingFileWhollyAndKeepsItsPermissions) {
-  const std::string path = PathOf("scene.tgrv");
-  WriteBytes(path, std::string(5000, 'x'));
-  ::chmod(path.c_str(), 0600);
-  const mode_t previousMask = ::umask(022);
-  const IoResult result = Write(path, kContent);
-  const IoResult fresh = Write(PathOf("new.tgrv"), kContent);
-  ::umask(previousMask);
-  ASSERT_TRUE(result.ok()) << result.error;
-  ASSERT_TRUE(fresh.ok()) << fresh.error;
+  for (const TemporaryKind kind : {TemporaryKind::UnnamedWherePossible, TemporaryKind::Named}) {
+    const std::string path = PathOf("scene.tgrv");
+    WriteBytes(path, std::string(5000, 'x'));
+    ::chmod(path.c_str(), 0600);
+    const mode_t previousMask = ::umask(022);
+    const IoResult result = WriteFileAtomically(path, kContent.data(), kContent.size(), {.temporary = kind});
+    const IoResult fresh = WriteFileAtomically(PathOf("new.tgrv"), kContent.data(), kContent.size(), {.temporary = kind});
+    ::umask(previousMask);
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(fresh.ok()) << fresh.error;
 
-  EXPECT_TRUE(ReadBytes(path) == kContent);
-  struct stat status {};
-  ASSERT_EQ(::stat(path.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0600u) << "a private file stays private";
-  ASSERT_EQ(::stat(PathOf("new.tgrv").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0644u) << "a new file gets the usual mode";
-  EXPECT_EQ(Entries(), (std::set<std::string>{"new.tgrv", "scene.tgrv"}));
+    EXPECT_TRUE(ReadBytes(path) == kContent);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "a private file stays private";
+    ASSERT_EQ(::stat(PathOf("new.tgrv").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u) << "a new file gets the usual mode";
+    EXPECT_EQ(Entries(), (std::set<std::string>{"new.tgrv", "scene.tgrv"}));
+    std::filesystem::remove(PathOf("new.tgrv"));
+  }
 }
 
 TEST_F(FileIoTest, WritingThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
@@ -87,7 +92,7 @@ TEST_F(FileIoTest, FailedWritesLeaveTheOldFilesAndNoTemporary) {
 
 // A save that runs into the file-size limit reports the failure and keeps the
 // old file intact. The limit is set in a child process so that it cannot
-// affect the rest of the test run.
+// affect the rest of the test run. Either kind of temporary is tried.
 TEST_F(FileIoTest, WriteStoppedByAFileSizeLimitKeepsTheOldFile) {
   const std::string path = PathOf("scene.tgrv");
   const std::string old = std::string(3824, '\0') + "old tail";
@@ -100,11 +105,14 @@ TEST_F(FileIoTest, WriteStoppedByAFileSizeLimitKeepsTheOldFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const IoResult result = Write(path, kContent);
-    const bool reported = result.kind == IoResult::Kind::IoError &&
-                          result.error.find(std::strerror(EFBIG)) != std::string::npos &&
-                          result.error.find(path) != std::string::npos;
-    ::_exit(result.ok() ? 2 : reported ? 0 : 1);
+    for (const TemporaryKind kind : {TemporaryKind::UnnamedWherePossible, TemporaryKind::Named}) {
+      const IoResult result = WriteFileAtomically(path, kContent.data(), kContent.size(), {.temporary = kind});
+      const bool reported = result.kind == IoResult::Kind::IoError &&
+                            result.error.find(std::strerror(EFBIG)) != std::string::npos &&
+                            result.error.find(path) != std::string::npos;
+      if (!reported) ::_exit(result.ok() ? 2 : 1);
+    }
+    ::_exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -118,7 +118,8 @@ TEST_F(CommentFileTest, WriteSeparatesLinesByCrLfAndReadsBackTheSameText) {
 // The start file and the commentary are saved as the scene is: a new file
 // renamed over the old one (a second link to the old file keeps the old
 // bytes), with the old file's permissions and no temporary left behind; a
-// write into a missing folder is reported with its path and leaves nothing.
+// write into a missing folder is reported with its path and leaves nothing,
+// and one onto a FIFO is refused.
 TEST_F(StartAndCommentWriteTest, WritersReplaceTheFileWholeOrNotAtAll) {
   struct Case {
     const char* name;
@@ -158,6 +159,16 @@ TEST_F(StartAndCommentWriteTest, WritersReplaceTheFileWholeOrNotAtAll) {
     EXPECT_EQ(Entries(), (std::set<std::string>{c.name, "earlier"})) << c.name;
     ::unlink(path.c_str());
     ::unlink(earlier.c_str());
+
+    // A FIFO in the file's place is refused, never opened, and stays.
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const IoResult refused = c.write(path);
+    EXPECT_EQ(refused.kind, IoResult::Kind::IoError) << c.name;
+    EXPECT_NE(refused.error.find("a FIFO, not a regular file"), std::string::npos) << refused.error;
+    struct stat fifo {};
+    ASSERT_EQ(::lstat(path.c_str(), &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode)) << c.name;
+    ::unlink(path.c_str());
   }
 }
 

@@ -29,9 +29,10 @@ struct ToolResult {
 class ToolTest : public orb::testing::TempFolderTest {
  protected:
   // Runs the tgrv executable with the arguments; standard output and error
-  // go to files in the folder and are read back.
-  ToolResult Tgrv(const std::vector<std::string>& args) {
-    const std::string outPath = PathOf(".stdout"), errPath = PathOf(".stderr");
+  // go to files in the folder and are read back. Standard output may go to
+  // another file instead (such as /dev/full); `out` is then empty.
+  ToolResult Tgrv(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
+    const std::string outPath = stdoutPath.empty() ? PathOf(".stdout") : stdoutPath, errPath = PathOf(".stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -51,9 +52,11 @@ class ToolTest : public orb::testing::TempFolderTest {
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    result.out = ReadBytes(outPath);
+    if (stdoutPath.empty()) {
+      result.out = ReadBytes(outPath);
+      std::remove(outPath.c_str());
+    }
     result.err = ReadBytes(errPath);
-    std::remove(outPath.c_str());
     std::remove(errPath.c_str());
     return result;
   }

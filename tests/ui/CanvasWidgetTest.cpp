@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "ui/CanvasWidget.h"
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/ImageCanvas.h"
 #include "view/TaonRendering.h"
 

@@ -17,12 +17,19 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "dynamics/StepScene.h"
+#include "dynamics/Stepper.h"
+#include "model/ExtendedBits.h"
 #include "model/Global.h"
+#include "model/LawSettings.h"
 #include "model/LawParameters.h"
 #include "storage/SceneFile.h"
+#include "testkit/LiteralLaw.h"
 #include "testkit/WindowFakes.h"
 #include "ui/DistanceCalculator.h"
 #include "ui/EditDlg.h"
@@ -262,10 +269,76 @@ TEST_F(EditDlgTest, YesAppliesTheTaonBlockToTheCurrentValuesOnly) {
   EXPECT_EQ(g.U[3], 11);  // from the field labelled "V ="
   EXPECT_EQ(g.V[3], 22);  // from the field labelled "U ="
   EXPECT_EQ(g.W[3], 33);
-  EXPECT_EQ(g.XNext[3], 0);  // next-step and plot values wait for OK
-  EXPECT_EQ(g.PlotX[3], 0);
+  // The slot's next-step and plot values take the edit at once.
+  EXPECT_EQ(g.XNext[3], 0.5L);
+  EXPECT_EQ(g.ZNext[3], 1E-5L);
+  EXPECT_EQ(g.UNext[3], 11);
+  EXPECT_EQ(g.WNext[3], 33);
+  EXPECT_EQ(g.PlotY[3], -2);
+  EXPECT_EQ(g.XNext[4], 0);  // the other slots are left alone
   EXPECT_EQ(cell(1, 3), "0.5");
   EXPECT_EQ(cell(3, 3), "1E-5");
+}
+
+TEST_F(EditDlgTest, ARunAfterYesContinuesFromTheEditedValues) {
+  // A scene as a run leaves it: every slot's next-step values in line.
+  g.A1 = 0.5L;  // a gentle law, so that the step publishes
+  g.B1 = 2;
+  for (int k = 1; k <= MaxTaons; ++k) AlignCompanions(g, k);
+  Stepper engine;
+  engine.SetThreads(1);
+  ASSERT_EQ(StepScene(engine, g, LawSettings{}), StepResult::Ok);
+
+  Global expected = g;
+  selectRow(5);
+  type("EditX", "7.25");
+  type("EditW", "-3");
+  click("Submit");
+  ASSERT_TRUE(prompts.errors.empty());
+  // The edited state as the oracle sees it, its slot written out by hand.
+  expected.X[5] = expected.XNext[5] = expected.PlotX[5] = 7.25L;
+  expected.W[5] = expected.WNext[5] = -3;
+  for (int step = 0; step < 3; ++step) {
+    ASSERT_EQ(StepScene(engine, g, LawSettings{}), StepResult::Ok);
+    ASSERT_EQ(literal::StepScene(expected, LawSettings{}), StepResult::Ok);
+  }
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE(k);
+    for (auto member : {&Global::X, &Global::Y, &Global::Z, &Global::U, &Global::V, &Global::W})
+      EXPECT_TRUE(SameBits((g.*member)[k], (expected.*member)[k]));
+  }
+  EXPECT_GT(g.X[5], 7);  // not back near its old place 5
+}
+
+TEST_F(EditDlgTest, FieldsLeftAsShownKeepTheirExactValues) {
+  // Values with more than the 15 digits a field shows.
+  const Extended third = 1.0L / 3, tiny = 1e-30L / 7, dt = 2.0L / 3000;
+  g.Y[2] = third;
+  g.U[2] = tiny;
+  g.Dt = dt;
+  g.C2 = third * 5;
+  dlg->FormPaint();
+  selectRow(2);
+  type("EditX", "9");
+  click("Submit");
+  EXPECT_EQ(g.X[2], 9);
+  EXPECT_TRUE(SameBits(g.Y[2], third));
+  EXPECT_TRUE(SameBits(g.U[2], tiny));
+
+  dialogs.savePaths = {dir.filePath(QStringLiteral("exact.tgrv"))};
+  click("Saveas");
+  ASSERT_TRUE(prompts.errors.empty());
+  EXPECT_TRUE(SameBits(g.Dt, dt));
+  EXPECT_TRUE(SameBits(g.C2, third * 5));
+  Global back;
+  ASSERT_TRUE(ReadSceneFile(dir.filePath(QStringLiteral("exact.tgrv")).toStdString(), back).ok());
+  EXPECT_TRUE(SameBits(back.Y[2], third));
+  EXPECT_TRUE(SameBits(back.Dt, dt));
+  // A changed field is read from its text.
+  type("EditDT", "0.5");
+  dialogs.savePaths = {dir.filePath(QStringLiteral("changed.tgrv"))};
+  click("Saveas");
+  EXPECT_EQ(g.Dt, 0.5L);
 }
 
 TEST_F(EditDlgTest, YesStopsAtTheFirstFieldThatIsNoNumber) {
@@ -459,7 +532,10 @@ TEST_F(EditDlgTest, SaveAsWritesTheSceneAndLeavesTheCurrentOne) {
   EXPECT_TRUE(dlg->isVisible());
   EXPECT_EQ(text("EditFileName"), path);
 
-  dlg->FormPaint();  // the next repaint shows the current scene's name again
+  dlg->FormPaint();  // a repaint (the file dialog closing) keeps the copy's name
+  EXPECT_EQ(text("EditFileName"), path);
+  dlg->hide();
+  dlg->show();  // opened again: the current scene's name
   EXPECT_EQ(text("EditFileName"), "old.tgrv");
 
   dialogs.savePaths = {dir.filePath(QStringLiteral("missing/copy.tgrv"))};
@@ -518,6 +594,40 @@ TEST_F(DistanceCalculatorTest, MeasuresTheRowsTheTableShows) {
   EXPECT_EQ(text("EditCal1Part2"), "0");
   EXPECT_EQ(text("EditResult1"), "0");
   EXPECT_EQ(text("EditResult2"), "13");
+}
+
+// The room a field has for its text, as QLineEdit lays it out: the style's
+// contents rectangle less the text margins and 2 pixels either side.
+int TextRoom(const QLineEdit* field) {
+  QStyleOptionFrame option;
+  option.initFrom(field);
+  option.rect = field->rect();
+  option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+  const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+  const QMargins m = field->textMargins();
+  return contents.width() - m.left() - m.right() - 4;
+}
+
+TEST_F(DistanceCalculatorTest, AResultOfFifteenDigitsShowsInFull) {
+  g.X[3] = 1, g.Y[3] = 1, g.Z[3] = 1;
+  g.X[4] = -100, g.Y[4] = 0.5L, g.Z[4] = 77;
+  g.X[5] = 0.5L, g.Y[5] = 0.5L, g.Z[5] = 0.1L;
+  dlg->FormPaint();
+  EXPECT_EQ(calculate(1, "1", "3"), "1.73205080756888");
+  EXPECT_EQ(calculate(2, "4", "2"), "121.845188661678");
+  EXPECT_EQ(calculate(3, "1", "5"), "0.714142842854285");
+  for (const char* name : {"EditResult1", "EditResult2", "EditResult3", "GroupRange1", "GroupRange2", "GroupRange3"}) {
+    QLineEdit* result = child(name);
+    EXPECT_LE(result->fontMetrics().horizontalAdvance(result->text()), TextRoom(result)) << name;
+    if (result->isReadOnly()) continue;
+    EXPECT_EQ(result->cursorPosition(), 0) << "shown from its first digit";
+  }
+  // So do the taon block's fields.
+  for (const char* name : {"EditX", "EditY", "EditW"}) {
+    QLineEdit* field = child(name);
+    field->setText(QStringLiteral("-0.935087066578397"));
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), TextRoom(field)) << name;
+  }
 }
 
 TEST_F(DistanceCalculatorTest, ValuesThatCannotBeReadLeaveTheResult) {

@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 
-#include "ui/DesignFonts.h"
+#include "ui/DesignStyle.h"
 #include "ui/ImageCanvas.h"
 #include "view/TaonRendering.h"
 

@@ -53,6 +53,14 @@ TEST_F(ListingDelegateTest, DrawsTheCellsAsTheStandardDelegateDoes) {
   const QImage ownSelected = cellsWith(new ListingDelegate(&view_));
   EXPECT_FALSE(standardSelected == standard) << "the selection shows";
   EXPECT_TRUE(ownSelected == standardSelected) << "a selected cell with the focus";
+
+  // Elided as the window's listing is: "…" where the number leaves its cell.
+  view_.clearSelection();
+  view_.setTextElideMode(Qt::ElideRight);
+  const QImage standardElided = cellsWith(new QStyledItemDelegate(&view_));
+  const QImage ownElided = cellsWith(new ListingDelegate(&view_));
+  EXPECT_TRUE(ownElided == standardElided) << "a long number elided";
+  EXPECT_EQ(model_.data(model_.index(1, 0), Qt::ToolTipRole).toString(), QStringLiteral("123456.789012346"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QWindow>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -108,6 +109,16 @@ TEST_F(FieldsTest, GroupFieldLeftAsShownKeepsItsParameterExactly) {
   EXPECT_EQ(g().C2, e) << "tabbing through must not round the value to its 15 shown digits";
   typeAndLeave("EditC2", field->text());
   EXPECT_EQ(g().C2, e) << "retyping the shown text changes nothing either";
+
+  // So does the time step.
+  const Extended dt = 2.0L / 3000;
+  g().Dt = dt;
+  form_->ShowParameters();
+  child<QLineEdit>("EditDT")->setFocus(Qt::TabFocusReason);
+  child<QLineEdit>("EditA1")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(g().Dt, dt);
+  typeAndLeave("EditDT", QStringLiteral("0.25"));
+  EXPECT_EQ(g().Dt, 0.25L) << "a changed time step is read";
   EXPECT_TRUE(prompts_.errors.empty());
 }
 
@@ -158,8 +169,9 @@ TEST_F(FieldsTest, ListingColumnsTakeTheirWidthFromTheWindow) {
   open();
   auto* table = child<QTableView>("DaonsTable");
   EXPECT_EQ(table->width(), 345);
-  EXPECT_EQ(table->columnWidth(0), 52);
-  EXPECT_EQ(table->verticalHeader()->width(), 52);
+  // The three value columns fill what the row header leaves.
+  EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2), table->viewport()->width());
+  EXPECT_LE(table->verticalHeader()->width(), 30);
   EXPECT_EQ(table->rowHeight(0), 20);
   EXPECT_EQ(table->rowHeight(1), 19);
   EXPECT_EQ(table->rowHeight(2), 18);
@@ -225,7 +237,9 @@ TEST_F(FieldsTest, AboutBoxIsModalWithItsDefaultOkButton) {
 
 TEST_F(FieldsTest, WindowTitleAndFileCommands) {
   open();
-  EXPECT_EQ(form_->windowTitle(), QStringLiteral(" << Orbilume >>"));
+  // The caption with the placeholder of the modified state, which shows nothing while unmodified.
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral(" << Orbilume >>[*]"));
+  EXPECT_EQ(form_->windowHandle()->title(), QStringLiteral(" << Orbilume >>"));
   for (const char* name : {"New1", "Open1", "Save1", "Saveas1"}) EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
   EXPECT_EQ(child<QAction>("Exit1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
 }

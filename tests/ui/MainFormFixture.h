@@ -129,6 +129,14 @@ class MainFormTest : public ::testing::Test {
 
   void triggerAction(const char* name) { child<QAction>(name)->trigger(); }
 
+  // One tick of the spin timer, as if its interval had passed: its timeout
+  // is emitted and the window's handler runs at once.
+  void tickSpinTimer() {
+    QTimer* timer = child<QTimer>("Timer");
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+  }
+
   Global& g() { return form_->state(); }
 
   QTemporaryDir dir_;

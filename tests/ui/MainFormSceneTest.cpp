@@ -17,7 +17,8 @@
 #include "figures/SampleScenes.h"
 #include "storage/CommentFile.h"
 #include "storage/SceneRecord.h"
-#include "ui/DesignFonts.h"
+#include "ui/CommandLine.h"
+#include "ui/DesignStyle.h"
 #include "ui/ListingModel.h"
 #include "ui/MainFormFixture.h"
 
@@ -130,6 +131,32 @@ TEST_F(SceneCommandTest, OpenLoadsTheSceneAndItsCommentaryAndNamesItInTheStartFi
   EXPECT_EQ(child<QPlainTextEdit>("Comment")->toPlainText(), QStringLiteral("About A"));
   EXPECT_EQ(readStartFile(), Encoded(a_));
   EXPECT_TRUE(prompts_.errors.empty());
+}
+
+TEST_F(SceneCommandTest, TheSceneOnTheCommandLineIsOpenedAsOpenWould) {
+  // No argument, or arguments that cannot be read: the program starts as before.
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume")}), QString());
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume"), QStringLiteral("")}), QString());
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume"), QStringLiteral("--no-such-option")}), QString());
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume"), a_}), a_);
+  const QString relative = QStringLiteral("some folder/b.tgrv");
+  EXPECT_EQ(SceneArgument({QStringLiteral("orbilume"), relative}), QDir::current().absoluteFilePath(relative));
+
+  startOn(&sceneB_);
+  form_->openScene(SceneArgument({QStringLiteral("orbilume"), a_}));
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_EQ(dialogs_.openAsked, 0) << "no file dialog";
+  EXPECT_EQ(fname(), a_);
+  EXPECT_EQ(readStartFile(), Encoded(a_));
+  EXPECT_TRUE(SameScene(g(), Loaded(sceneA_)));
+  EXPECT_TRUE(child<QPushButton>("Go")->isEnabled());
+  EXPECT_EQ(child<QPlainTextEdit>("Comment")->toPlainText(), QStringLiteral("About A"));
+
+  // A missing file is reported as Open reports it, and nothing changes.
+  form_->openScene(path(QStringLiteral("missing.tgrv")));
+  ASSERT_EQ(prompts_.errors.size(), 1u);
+  EXPECT_TRUE(prompts_.errors[0].contains(QStringLiteral("No such file or directory")));
+  EXPECT_EQ(fname(), a_);
 }
 
 TEST_F(SceneCommandTest, CancelledOpenDoesNothing) {
@@ -326,7 +353,8 @@ TEST_F(SceneCommandTest, SavesIntoAFolderThatVanishedAreReportedAndChangeNothing
 TEST_F(SceneCommandTest, VelocityResetZeroesEveryVelocityAndOffersToSave) {
   startOn(&sceneA_);
   child<QCheckBox>("ShowList")->setChecked(false);
-  form_->DaonsTableDblClick();  // the listing shows velocities
+  // A double click on the listing: it shows velocities.
+  QTest::mouseDClick(child<QTableView>("DaonsTable")->viewport(), Qt::LeftButton);
   ASSERT_EQ(form_->listing().cellText(1, 1), QStringLiteral("0.25"));
   const Global before = g();
   const QByteArray aBefore = readFile(a_);
@@ -364,7 +392,7 @@ TEST_F(SceneCommandTest, VelocityResetWithTheFigureShownDoesNothing) {
   startOn(figure_);
   g().U[5] = g().UNext[5] = 3;
   QTest::mouseClick(null00(), Qt::LeftButton);
-  form_->Null00Click();
+  emit null00()->clicked();  // the handler itself, past the disabled button
   EXPECT_EQ(g().U[5], 3);
   EXPECT_EQ(g().UNext[5], 3);
   EXPECT_EQ(null00()->text(), QStringLiteral("0"));
@@ -389,7 +417,7 @@ TEST_F(SceneCommandTest, CommandsDuringARun) {
       EXPECT_EQ(g().StepCount, 0);
       EXPECT_TRUE(SameScene(g(), Loaded(sceneA_)));
       EXPECT_TRUE(null00()->isEnabled()) << "Open enables the reset even during a run";
-      form_->Null00Click();
+      QTest::mouseClick(null00(), Qt::LeftButton);
       EXPECT_EQ(g().U[1], 0.25L) << "the reset does nothing during a run";
       EXPECT_EQ(null00()->text(), QStringLiteral("0"));
       expected = g();

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -8,6 +9,7 @@
 
 #include "ui/CanvasWidget.h"
 #include "ui/MainFormFixture.h"
+#include "ui/RunStatusLine.h"
 
 namespace orb::test {
 namespace {
@@ -38,6 +40,10 @@ TEST_F(ViewTest, DrawingAreaIsTheClientAreaAbovePan) {
   EXPECT_EQ(child<QWidget>("Pan")->geometry(), QRect(0, 203, 596, 182));
   EXPECT_EQ(child<QWidget>("Panel1")->x(), 352);
   EXPECT_EQ(g().CenterY, 102);
+  // The status line lies under Pan; the window is that much taller than designed.
+  const int menu = form_->menuBar()->height();
+  EXPECT_EQ(child<QWidget>("RunStatusLine")->geometry(), QRect(0, menu + 385, 596, RunStatusLine::kHeight));
+  EXPECT_EQ(form_->height(), menu + 385 + RunStatusLine::kHeight);
 }
 
 TEST_F(ViewTest, TaonColoursFollowTheDisplayModeAtTheNextDrawing) {
@@ -192,13 +198,17 @@ TEST_F(ViewTest, ShowSpinKeepsTheFigureTurningUntilStopped) {
   ASSERT_TRUE(child<QAction>("ShowSpin")->isChecked());
   drag(Qt::LeftButton, {100, 50}, {103, 50});
   EXPECT_TRUE(near(g().SpinPhi, -0.03L));
+  const QTimer* timer = child<QTimer>("Timer");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 300);
   const Extended x2 = g().PlotX[2];
-  form_->TimerTimer();
+  tickSpinTimer();
   EXPECT_NE(g().PlotX[2], x2) << "a timer tick turns the figure";
   click("DaoStop");
   EXPECT_EQ(g().SpinPhi, 0);
   const Extended stopped = g().PlotX[2];
-  form_->TimerTimer();
+  tickSpinTimer();
   EXPECT_EQ(g().PlotX[2], stopped);
 
   QTest::keyClick(form_.get(), Qt::Key_F6);

@@ -196,7 +196,7 @@ TEST_F(SpecialValuesTest, ViewDrawsOnlyTheFiniteTaonsAndTheSpinTimerStaysQuiet) 
 
   QTest::keyClick(form_.get(), Qt::Key_F6);  // the spin timer redraws
   ASSERT_TRUE(g().SpinOn);
-  for (int tick = 0; tick < 5; ++tick) form_->TimerTimer();
+  for (int tick = 0; tick < 5; ++tick) tickSpinTimer();
   EXPECT_TRUE(form_->canvasImage() == drawn);
   EXPECT_TRUE(prompts_.errors.empty());
   EXPECT_TRUE(SameBitsAsLoaded(g(), loaded_));

@@ -34,7 +34,7 @@ TEST(ListingCsv, WritesEverySlotWithEmptyValuesForAbsentOnes) {
   g.X[60] = 1;
 
   std::string expected =
-      "taon,present,X,Y,Z,u(x),u(y),u(z)\n"
+      "taon,present,x,y,z,u,v,w\n"
       "1,1,0.5,-0.212,0,5E-5,NAN,-1.5E20\n"
       "2,0,,,,,,\n"
       "3,1,120,1E15,-INF,0.0001234,0,0\n";

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "figures/Figures.h"
 #include "figures/SpiralView.h"
 #include "model/Global.h"
 #include "testkit/RasterCanvas.h"
+#include "view/Projection.h"
 #include "view/ViewControls.h"
 
 namespace orb {
@@ -219,6 +222,93 @@ TEST_F(ViewControlsTest, PanAndMoveToCenter) {
   EXPECT_EQ(g_.PanY, 0);
   EXPECT_EQ(g_.ViewTheta, 0.7L);
   EXPECT_EQ(g_.SpinPhi, 0.2L);
+}
+
+// Places present taon k at (x, y, z) with its plot companions in line.
+void PutTaon(Global& g, int k, Extended x, Extended y, Extended z) {
+  g.TaonPresent[k] = 1;
+  g.X[k] = g.PlotX[k] = x;
+  g.Y[k] = g.PlotY[k] = y;
+  g.Z[k] = g.PlotZ[k] = z;
+}
+
+TEST_F(ViewControlsTest, FitScenePutsEveryPresentTaonInsideTheArea) {
+  struct Case {
+    const char* what;
+    DrawingArea area;
+    int centerX, centerY;
+    Extended scale, theta, phi;
+  };
+  // The design's area and a larger window's, turned views, a mirrored view.
+  const Case cases[] = {
+      {"design size", {0, 0, 604, 203}, 302, 102, 120, 0, 0},
+      {"large window, turned", {0, 0, 1280, 600}, 640, 300, 5, 0.7L, -1.3L},
+      {"far out, mirrored", {0, 0, 604, 203}, 302, 102, -4000, 2.1L, 0.4L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Global g = g_;
+    g.TaonCount = 60;
+    g.CenterX = c.centerX;
+    g.CenterY = c.centerY;
+    g.Scale = c.scale;
+    g.PanX = 900;
+    g.PanY = -700;
+    g.ViewTheta = c.theta;
+    g.ViewPhi = c.phi;
+    PutTaon(g, 3, 40, -2, 7);
+    PutTaon(g, 17, -35, 12, -9);
+    PutTaon(g, 44, 0.5L, 30, 25);
+    PutTaon(g, 60, 1, 1, 1);
+    // An absent slot far away does not count.
+    g.PlotX[20] = 1e9L;
+
+    ASSERT_TRUE(FitScene(g, c.area));
+    EXPECT_EQ(std::signbit(g.Scale), std::signbit(c.scale));
+    EXPECT_EQ(g.ViewTheta, c.theta);
+    ProjectTaons(g);
+    int left = c.area.right, right = c.area.left, top = c.area.bottom, bottom = c.area.top;
+    for (int k : {3, 17, 44, 60}) {
+      ASSERT_TRUE(g.ScreenValid[k]);
+      left = std::min(left, g.ScreenX[k]);
+      right = std::max(right, g.ScreenX[k] + 2);
+      top = std::min(top, g.ScreenY[k]);
+      bottom = std::max(bottom, g.ScreenY[k] + 2);
+    }
+    EXPECT_GE(left, c.area.left);
+    EXPECT_LE(right, c.area.right);
+    EXPECT_GE(top, c.area.top);
+    EXPECT_LE(bottom, c.area.bottom);
+    // The picture fills the area along one axis at least (not merely inside).
+    const int width = c.area.right - c.area.left, height = c.area.bottom - c.area.top;
+    EXPECT_TRUE(right - left > width * 8 / 10 || bottom - top > height * 8 / 10)
+        << left << ".." << right << " x " << top << ".." << bottom;
+  }
+}
+
+TEST_F(ViewControlsTest, FitSceneCentresASinglePointAndLeavesAnEmptySceneAlone) {
+  g_.TaonCount = 10;
+  g_.CenterX = 302;
+  g_.CenterY = 102;
+  g_.Scale = 77;
+  g_.PanX = 3;
+  const Global before = g_;
+  EXPECT_FALSE(FitScene(g_, {0, 0, 604, 203}));
+  EXPECT_EQ(g_.Scale, before.Scale);
+  EXPECT_EQ(g_.PanX, before.PanX);
+
+  PutTaon(g_, 4, 1000, 5, -800);
+  g_.TaonPresent[5] = 1;
+  g_.PlotX[5] = std::numeric_limits<Extended>::infinity();  // not finite: left out
+  ASSERT_TRUE(FitScene(g_, {0, 0, 604, 203}));
+  EXPECT_EQ(g_.Scale, 77);
+  ProjectTaons(g_);
+  EXPECT_NEAR(g_.ScreenX[4], 301, 1);
+  EXPECT_NEAR(g_.ScreenY[4], 100, 1);
+  // An area with no room for a square changes nothing.
+  const Global fitted = g_;
+  EXPECT_FALSE(FitScene(g_, {0, 0, 20, 20}));
+  EXPECT_EQ(g_.PanX, fitted.PanX);
 }
 
 }  // namespace

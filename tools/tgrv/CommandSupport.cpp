@@ -1,17 +1,24 @@
 #include "CommandSupport.h"
 
-#include "storage/SceneFile.h"
+#include "PrintableText.h"
+
+#include <cstdint>
+#include <span>
+
+#include "storage/FileIo.h"
 
 namespace tgrv {
 
+void Report(ToolIo& io, std::string_view line) { io.err << PrintableText(line) << "\n"; }
+
 int UsageError(ToolIo& io, const std::string& command, const std::string& message) {
-  io.err << "tgrv " << command << ": " << message << "\n"
-         << "Try 'tgrv " << command << " --help'.\n";
+  Report(io, "tgrv " + command + ": " + message);
+  Report(io, "Try 'tgrv " + command + " --help'.");
   return kExitUsage;
 }
 
 int Failure(ToolIo& io, const std::string& command, const std::string& message) {
-  io.err << "tgrv " << command << ": " << message << "\n";
+  Report(io, "tgrv " + command + ": " + message);
   return kExitFailure;
 }
 
@@ -25,12 +32,34 @@ std::string Reason(const orb::IoResult& result, const std::string& path, const c
 }  // namespace
 
 bool LoadRecord(ToolIo& io, const std::string& command, const std::string& path, orb::SceneRecord& record) {
-  const orb::IoResult result = orb::ReadSceneRecord(path, record);
-  if (result.ok()) return true;
-  Failure(io, command,
-          Reason(result, path,
-                 result.kind == orb::IoResult::Kind::CannotOpen ? "cannot be opened" : "is not a whole scene file"));
-  return false;
+  std::string bytes;
+  const orb::IoResult result = orb::ReadFileBytes(path, orb::SceneRecordSize, bytes);
+  if (!result.ok()) {
+    Failure(io, command, Reason(result, path, "cannot be read"));
+    return false;
+  }
+  const auto read = orb::RecordFromBytes(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (!read) {
+    Failure(io, command,
+            path + ": " + std::to_string(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes") +
+                ", a scene file has " + std::to_string(orb::SceneRecordSize));
+    return false;
+  }
+  record = *read;
+  return true;
+}
+
+bool LoadScene(ToolIo& io, const std::string& command, const std::string& path, orb::Global& g) {
+  orb::SceneRecord record;
+  if (!LoadRecord(io, command, path, record)) return false;
+  g = orb::Global{};
+  orb::ApplyStartDefaults(g);
+  g.SpiralMode = 0;
+  orb::ApplyFinalDefaults(g);
+  g.Stopped = 1;
+  orb::UnpackScene(record, g);
+  return true;
 }
 
 bool StoreRecord(ToolIo& io, const std::string& command, const std::string& path, const orb::SceneRecord& record) {

@@ -10,6 +10,9 @@ namespace tgrv {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// When standard output cannot be written, whatever the command: its output
+// is lost, and for diff a 1 would claim that the files differ.
+inline constexpr int kExitOutputFailure = 2;
 
 // Where a subcommand writes: data to `out`, messages to `err`. A progress
 // bar is drawn on `err` only when it is a terminal.
@@ -19,7 +22,9 @@ struct ToolIo {
   bool errIsTerminal = false;
 };
 
-// The whole program: `words` are the arguments after the program name.
+// The whole program: `words` are the arguments after the program name. It
+// flushes `out` at the end and, if anything written there was lost, says so
+// once and returns kExitOutputFailure.
 int RunTool(const std::vector<std::string>& words, ToolIo& io);
 
 // The subcommands; `words` are the arguments after the subcommand's name.
@@ -29,5 +34,6 @@ int ImportCommand(const std::vector<std::string>& words, ToolIo& io);
 int NewCommand(const std::vector<std::string>& words, ToolIo& io);
 int RunCommand(const std::vector<std::string>& words, ToolIo& io);
 int DiffCommand(const std::vector<std::string>& words, ToolIo& io);
+int StatsCommand(const std::vector<std::string>& words, ToolIo& io);
 
 }  // namespace tgrv

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "CommandSupport.h"
 #include "ExactValue.h"
+#include "PrintableText.h"
 #include "SceneFields.h"
 #include "UlpDistance.h"
 #include "model/Global.h"
@@ -72,7 +73,7 @@ class RecordComparison {
       }
       const bool absentInBoth = pa == 0 && pb == 0;
       for (int q = 0; q < 6; ++q)
-        CompareValue(taon + " " + kTaonValueLabels[q] + (absentInBoth ? " (absent slot)" : ""),
+        CompareValue(taon + " " + kTaonValueNames[q] + (absentInBoth ? " (absent slot)" : ""),
                      TaonValueOffset(k, q));
     }
     return differences_;
@@ -101,7 +102,7 @@ void NoteLongFile(std::ostream& out, const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > orb::SceneRecordSize)
-    out << "note: " << path << " is " << size << " bytes long; only its first " << orb::SceneRecordSize
+    out << "note: " << PrintableText(path) << " is " << size << " bytes long; only its first " << orb::SceneRecordSize
         << " bytes are the record\n";
 }
 

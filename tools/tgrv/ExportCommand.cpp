@@ -7,22 +7,27 @@ namespace tgrv {
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: tgrv export FILE [--format csv|json]\n"
+    "Usage: tgrv export FILE [--format csv|json] [--decimal]\n"
     "\n"
     "Writes the whole record of the scene file FILE as text on standard output:\n"
     "the time step, the fifteen parameters and all 60 slots with their presence\n"
-    "byte and six values. Every number is written as its 20-hex-digit raw\n"
-    "encoding, so 'tgrv import' gives back the same record bit for bit (the four\n"
-    "padding bytes, which carry nothing, are written as zero).\n"
+    "byte and six values (x, y, z, u, v, w), and the four padding bytes when any\n"
+    "is not zero. Every number is written so that 'tgrv import' gives back the\n"
+    "same record byte for byte.\n"
     "\n"
     "  --format csv|json  the text form (csv when not given)\n"
+    "  --decimal          every number as the shortest decimal that reads back to\n"
+    "                     the same 80 bits (\"0.001\", \"-0\", \"1.5e-7\"), the\n"
+    "                     infinities as inf and -inf, and a NaN or a pattern that\n"
+    "                     is no x87 number as 0x and its 20 hex digits; without\n"
+    "                     it every number is its 20-hex-digit raw encoding\n"
     "  --help             show this text\n";
 
 }  // namespace
 
 int ExportCommand(const std::vector<std::string>& words, ToolIo& io) {
   CommandLine line("export", kHelp, 1, "expects exactly one scene file");
-  line.Valued("--format");
+  line.Flag("--decimal").Valued("--format");
   if (const auto status = line.Parse(words, io)) return *status;
   const std::string format = line.Value("--format").value_or("csv");
   if (format != "csv" && format != "json")
@@ -30,9 +35,8 @@ int ExportCommand(const std::vector<std::string>& words, ToolIo& io) {
 
   orb::SceneRecord record;
   if (!LoadRecord(io, "export", line.Operands()[0], record)) return kExitFailure;
-  io.out << (format == "csv" ? SceneToCsv(record) : SceneToJson(record));
-  io.out.flush();
-  if (!io.out) return Failure(io, "export", "standard output: write failed");
+  const NumberForm form = line.Has("--decimal") ? NumberForm::Decimal : NumberForm::Exact;
+  io.out << (format == "csv" ? SceneToCsv(record, form) : SceneToJson(record, form));
   return kExitOk;
 }
 

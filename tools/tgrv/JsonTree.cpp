@@ -11,12 +11,20 @@
 #include "JsonTree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 namespace tgrv {
 
 namespace {
+
+// The parser converts every number with a fraction or an exponent and
+// refuses one that does not fit its floating-point type. The tree keeps the
+// literal alone, so the widest type makes the parser refuse only what no
+// 80-bit value holds either (1e99999), and leaves smaller ranges to the reader.
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, long double>;
 
 constexpr std::size_t kMaxDepth = 64;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -33,7 +41,7 @@ bool IsNumberCharacter(char c) {
 // "[json.exception.parse_error.101] parse error at line 1, column 4: syntax
 // error while parsing value - invalid literal; last read: 'tru'" gives
 // "invalid literal".
-std::string ReasonOf(const nlohmann::json::exception& e) {
+std::string ReasonOf(const Json::exception& e) {
   std::string_view reason = e.what();
   if (const auto close = reason.find("] "); close != std::string_view::npos) reason.remove_prefix(close + 2);
   if (reason.rfind("parse error", 0) == 0) {
@@ -54,7 +62,7 @@ std::string EndOfTextMessage(const std::string& reason) {
 
 // Builds the tree from the parser's events, one token each, and keeps the
 // place and reason of the first error, its own (the depth cap) or the parser's.
-class TreeBuilder final : public nlohmann::json::json_sax_t {
+class TreeBuilder final : public Json::json_sax_t {
  public:
   explicit TreeBuilder(std::string_view text) : text_(text), positions_(text) {
     if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) end_ = kByteOrderMark.size();
@@ -215,7 +223,7 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
 
 JsonParse ParseJson(std::string_view text) {
   TreeBuilder builder(text);
-  const bool parsed = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
+  const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &builder);
   return std::move(builder).Result(parsed);
 }
 

@@ -8,11 +8,5 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> words(argv + 1, argv + argc);
   tgrv::ToolIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
-  const int status = tgrv::RunTool(words, io);
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "tgrv: standard output: write failed\n";
-    return tgrv::kExitFailure;
-  }
-  return status;
+  return tgrv::RunTool(words, io);
 }

@@ -1,18 +1,23 @@
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fstream>
+#include <optional>
 
 #include "CommandLine.h"
 #include "CommandSupport.h"
+#include "DiagnosticsRecorder.h"
+#include "LawOptions.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
-#include "storage/SceneFile.h"
+#include "storage/SceneRecord.h"
 
 namespace tgrv {
 
 namespace {
 
-constexpr char kHelp[] =
+constexpr char kHelpStart[] =
     "Usage: tgrv run FILE --steps N -o OUT.tgrv [options]\n"
     "\n"
     "Makes N time steps of the scene file FILE and writes the result to OUT.tgrv\n"
@@ -21,11 +26,22 @@ constexpr char kHelp[] =
     "\n"
     "  --steps N                  number of steps (0 or more)\n"
     "  -o, --output OUT.tgrv      the file to write\n"
-    "  --formula E|PE|PES         the pair formula (E)\n"
-    "  --mode gravoscope|taoscope the display mode, which sets the pair signs (gravoscope)\n"
-    "  --cool                     damp every velocity by 1 % per step\n"
-    "  --leave-out LIST           PES summands to leave out, a comma list of 1, 2, 3:\n"
-    "                             1 is \"(1+6)'\", 2 is \"(2)'\", 3 is \"(3-:-5)'\"\n"
+    "  --diagnostics OUT.csv      record the scene figures of the run in OUT.csv\n"
+    "                             ('-': standard output), one row for step 0, for\n"
+    "                             every N-th step and for the last step, under the\n"
+    "                             header\n"
+    "                             step,kinetic,potential,total,drift,px,py,pz,\n"
+    "                             closest_pair,closest_distance,conserved; values as\n"
+    "                             decimals that read back to their 80 bits, drift\n"
+    "                             relative to the total energy of step 0, pairs as\n"
+    "                             k-j, conserved 1 or 0 (see 'tgrv stats')\n"
+    "  --every N                  with --diagnostics: a row every N steps (1)\n"
+    "  --threads N                share each step among at most N threads (0, the\n"
+    "                             default: as many as the work and the machine's\n"
+    "                             free processors are worth, adapting as it runs);\n"
+    "                             the result is the same to the last bit\n";
+
+constexpr char kHelpEnd[] =
     "  --keep-last-good           when a step faults, write the state after the last\n"
     "                             good step instead of nothing\n"
     "  --help                     show this text\n"
@@ -34,44 +50,8 @@ constexpr char kHelp[] =
     "or a non-finite value, as when two present taons share a position) stops the\n"
     "run; the exit status is then 1 and the message names the step that failed.\n"
     "On a terminal, a run that takes more than a second shows a progress bar on\n"
-    "standard error.\n";
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-// The settings named by the options; an error text when one is not valid.
-std::string ReadSettings(const CommandLine& line, orb::LawSettings& s) {
-  if (const auto formula = line.Value("--formula")) {
-    const std::string f = Lower(*formula);
-    if (f == "e") s.formula = orb::Formula::E;
-    else if (f == "pe") s.formula = orb::Formula::PE;
-    else if (f == "pes") s.formula = orb::Formula::PES;
-    else return "unknown formula '" + *formula + "' (expected E, PE or PES)";
-  }
-  if (const auto mode = line.Value("--mode")) {
-    const std::string m = Lower(*mode);
-    if (m == "gravoscope") s.mode = orb::DisplayMode::Gravoscope;
-    else if (m == "taoscope") s.mode = orb::DisplayMode::Taoscope;
-    else return "unknown mode '" + *mode + "' (expected gravoscope or taoscope)";
-  }
-  s.Cool = line.Has("--cool");
-  if (const auto list = line.Value("--leave-out")) {
-    std::size_t start = 0;
-    while (true) {
-      const auto comma = list->find(',', start);
-      const std::string item = list->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      if (item == "1") s.LeaveOutT1 = true;
-      else if (item == "2") s.LeaveOutT2 = true;
-      else if (item == "3") s.LeaveOutT3 = true;
-      else return "--leave-out takes a comma list of 1, 2 and 3, not '" + *list + "'";
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
-  }
-  return {};
-}
+    "standard error, with the rate and the time left, and a summary line at its\n"
+    "end.\n";
 
 bool ReadStepCount(const std::string& text, std::int64_t& steps) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), steps);
@@ -81,9 +61,11 @@ bool ReadStepCount(const std::string& text, std::int64_t& steps) {
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
-  CommandLine line("run", kHelp, 1, "expects exactly one scene file");
-  line.Flag("--cool").Flag("--keep-last-good");
-  line.Valued("--steps").Valued("--formula").Valued("--mode").Valued("--leave-out").Valued("-o").Valued("--output");
+  const std::string help = std::string(kHelpStart) + kLawOptionsHelp + kHelpEnd;
+  CommandLine line("run", help, 1, "expects exactly one scene file");
+  DeclareLawOptions(line);
+  line.Flag("--keep-last-good").Valued("--steps").Valued("-o").Valued("--output");
+  line.Valued("--diagnostics").Valued("--every").Valued("--threads");
   if (const auto status = line.Parse(words, io)) return *status;
   const std::string& inPath = line.Operands()[0];
 
@@ -99,27 +81,63 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   const std::string outPath = shortOut ? *shortOut : *longOut;
 
   orb::LawSettings settings;
-  if (const std::string error = ReadSettings(line, settings); !error.empty()) return UsageError(io, "run", error);
+  if (const std::string error = ReadLawOptions(line, settings); !error.empty()) return UsageError(io, "run", error);
 
-  // A state as the window holds it once a scene is open.
+  const auto diagnosticsPath = line.Value("--diagnostics");
+  std::int64_t every = 1;
+  if (const auto everyText = line.Value("--every")) {
+    if (!diagnosticsPath) return UsageError(io, "run", "--every needs --diagnostics OUT.csv");
+    if (!ReadStepCount(*everyText, every) || every == 0)
+      return UsageError(io, "run", "--every takes a whole number 1 or more, not '" + *everyText + "'");
+  }
+
+  std::int64_t threads = 0;
+  if (const auto threadsText = line.Value("--threads"); threadsText && !ReadStepCount(*threadsText, threads))
+    return UsageError(io, "run", "--threads takes a whole number 0 or more, not '" + *threadsText + "'");
+
   orb::Global g;
-  orb::ApplyStartDefaults(g);
-  g.SpiralMode = 0;
-  orb::ApplyFinalDefaults(g);
-  g.Stopped = 1;
-  if (const orb::IoResult read = orb::ReadSceneFile(inPath, g); !read.ok())
-    return Failure(io, "run", read.error.empty() ? inPath + ": cannot be read" : read.error);
+  if (!LoadScene(io, "run", inPath, g)) return kExitFailure;
+
+  // The figures go to their file as the run makes them, so that a run that
+  // stops early keeps those it made; "-" is standard output.
+  std::ofstream diagnosticsFile;
+  std::optional<DiagnosticsRecorder> recorder;
+  if (diagnosticsPath) {
+    std::ostream* out = &io.out;
+    if (*diagnosticsPath != "-") {
+      diagnosticsFile.open(*diagnosticsPath, std::ios::binary | std::ios::trunc);
+      if (!diagnosticsFile)
+        return Failure(io, "run", *diagnosticsPath + ": cannot be written: " + std::strerror(errno));
+      out = &diagnosticsFile;
+    }
+    recorder.emplace(*out, settings, every);
+    recorder->Start(g);
+  }
 
   TerminalProgress progress(io.err, io.errIsTerminal);
-  orb::Stepper engine;  // one thread per core
-  const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, &progress);
-  progress.Finish();
+  std::vector<RunObserver*> observers = {&progress};
+  if (recorder) observers.push_back(&*recorder);
+  orb::Stepper engine;
+  engine.SetThreads(static_cast<int>(std::min<std::int64_t>(threads, 1 << 20)));
+  const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, observers);
+  progress.Finish(outcome.stepsDone, steps, engine.LastStepThreadCount());
+
+  if (recorder) {
+    recorder->Finish(outcome.stepsDone, g);
+    if (diagnosticsFile.is_open() && !diagnosticsFile.flush())
+      return Failure(io, "run", *diagnosticsPath + ": write failed; nothing else was written");
+  }
 
   if (outcome.Faulted()) {
     std::string message = inPath + ": step " + std::to_string(outcome.failedStep) + " of " + std::to_string(steps) +
                           " failed with a floating-point fault (an invalid operation, a division by zero, "
                           "an overflow or a non-finite value)";
-    if (!line.Has("--keep-last-good")) return Failure(io, "run", message + "; nothing was written");
+    if (!line.Has("--keep-last-good")) {
+      if (!diagnosticsPath) return Failure(io, "run", message + "; nothing was written");
+      return Failure(io, "run",
+                     message + "; " + outPath + " was not written, the figures up to step " +
+                         std::to_string(outcome.stepsDone) + " were");
+    }
     if (!StoreRecord(io, "run", outPath, orb::PackScene(g))) {
       Failure(io, "run", message);
       return kExitFailure;

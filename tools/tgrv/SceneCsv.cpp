@@ -1,20 +1,24 @@
 // The CSV form of a scene record:
 //
-//   tgrv-scene,1
-//   Dt,<exact>
-//   A1,<exact>            (fifteen lines, A1 .. F3 in record order)
-//   taon,present,X,Y,Z,U,V,W
-//   1,<byte>,<exact>,<exact>,<exact>,<exact>,<exact>,<exact>
+//   tgrv-scene,1          ("tgrv-scene,1,decimal" for decimal numbers)
+//   Dt,<number>
+//   A1,<number>           (fifteen lines, A1 .. F3 in record order)
+//   taon,present,x,y,z,u,v,w
+//   1,<byte>,<number>,<number>,<number>,<number>,<number>,<number>
 //   ...                   (sixty lines, slots 1 .. 60 in order)
+//   padding,<8 hex digits> (only when a padding byte is not zero)
 //
-// <exact> is the 20-hex-digit text of ExactValue.h; <byte> the presence byte
-// in decimal (0 absent, any other value present). Lines end in "\n"; "\r\n"
-// a missing final line end and blank lines at the end are accepted on
-// reading, nothing else is.
+// <number> is the exact 20-hex-digit text of ExactValue.h, or with
+// "decimal" the text of DecimalValue.h; <byte> the presence byte in decimal
+// (0 absent, any other value present). On reading, "tgrv-scene,1,exact" is
+// the plain first line, the columns of the taon header may also carry the
+// names of earlier exports (X, Y, Z, U, V, W) or the window's labels (u(x),
+// u(y), u(z)); "\r\n", a missing final line end and blank lines at the end
+// are accepted, nothing else is.
 #include <charconv>
 #include <vector>
 
-#include "ExactValue.h"
+#include "NumberForm.h"
 #include "TextPosition.h"
 #include "SceneFields.h"
 #include "SceneText.h"
@@ -24,7 +28,14 @@ namespace tgrv {
 
 namespace {
 
-constexpr char kTagLine[] = "tgrv-scene,1";
+constexpr char kTag[] = "tgrv-scene";
+constexpr char kVersion[] = "1";
+
+std::string TagLine(NumberForm form) {
+  std::string line = std::string(kTag) + "," + kVersion;
+  if (form == NumberForm::Decimal) line += "," + std::string(FormName(form));
+  return line;
+}
 
 std::string TaonHeaderLine() {
   std::string line = "taon,present";
@@ -91,6 +102,7 @@ class CsvReader {
     for (int k = 1; k <= orb::MaxTaons; ++k) {
       if (!ReadTaonLine(k, record)) return Fail(result);
     }
+    if (!ReadPadding(record)) return Fail(result);
     for (; next_ < lines_.size(); ++next_) {
       if (lines_[next_].text.empty()) continue;  // blank lines at the end are harmless
       Error(lines_[next_].number, 0, "unexpected text after the row of taon 60");
@@ -122,14 +134,22 @@ class CsvReader {
   }
 
   bool ReadTag() {
-    const Line* line = NextLine("the line 'tgrv-scene,1'");
+    const Line* line = NextLine("the line '" + TagLine(NumberForm::Exact) + "'");
     if (!line) return false;
-    if (line->text != kTagLine) {
-      if (line->text.rfind("tgrv-scene,", 0) == 0)
-        return Error(line->number, 12, "unsupported version " + Quote(line->text.substr(11)) + ", expected 1");
+    const auto fields = SplitFields(line->text);
+    if (fields[0].text != kTag || fields.size() < 2)
       return Error(line->number, 1, "not a scene text: expected 'tgrv-scene,1' (CSV) or '{' (JSON)");
+    if (fields[1].text != kVersion)
+      return Error(line->number, fields[1].column,
+                   "unsupported version " + Quote(fields[1].text) + ", expected " + kVersion);
+    if (fields.size() > 2) {
+      const auto form = FormNamed(fields[2].text);
+      if (!form)
+        return Error(line->number, fields[2].column,
+                     "unknown number form " + Quote(fields[2].text) + ", expected exact or decimal");
+      form_ = *form;
     }
-    return true;
+    return ExpectFieldCount(*line, fields, fields.size() > 2 ? 3 : 2, "the first line");
   }
 
   bool ExpectFieldCount(const Line& line, const std::vector<Field>& fields, std::size_t count,
@@ -140,13 +160,11 @@ class CsvReader {
                  what + " needs " + std::to_string(count) + " fields, found " + std::to_string(fields.size()));
   }
 
-  bool ReadExact(const Line& line, const Field& field, const std::string& name, std::size_t offset,
+  bool ReadValue(const Line& line, const Field& field, const std::string& name, std::size_t offset,
                  orb::SceneRecord& record) {
-    const auto bytes = ParseExactText(field.text);
-    if (!bytes)
-      return Error(line.number, field.column,
-                   name + " must be 20 hexadecimal digits, found " + Quote(field.text));
-    StoreBytes(record, offset, *bytes);
+    const StoredValueRead read = ReadStoredValue(field.text, form_);
+    if (!read.bytes) return Error(line.number, field.column, name + " " + read.problem + ", found " + Quote(field.text));
+    StoreBytes(record, offset, *read.bytes);
     return true;
   }
 
@@ -157,14 +175,17 @@ class CsvReader {
     if (fields[0].text != name)
       return Error(line->number, 1, "expected the line of " + name + ", found " + Quote(fields[0].text));
     if (!ExpectFieldCount(*line, fields, 2, "the line of " + name)) return false;
-    return ReadExact(*line, fields[1], name, offset, record);
+    return ReadValue(*line, fields[1], name, offset, record);
   }
 
   bool ReadTaonHeader() {
     const std::string header = TaonHeaderLine();
     const Line* line = NextLine("the line '" + header + "'");
     if (!line) return false;
-    if (line->text != header) return Error(line->number, 1, "expected the line '" + header + "'");
+    const auto fields = SplitFields(line->text);
+    bool known = fields.size() == 8 && fields[0].text == "taon" && fields[1].text == "present";
+    for (int q = 0; known && q < 6; ++q) known = NamesTaonValue(fields[2 + static_cast<std::size_t>(q)].text, q);
+    if (!known) return Error(line->number, 1, "expected the line '" + header + "'");
     return true;
   }
 
@@ -190,32 +211,44 @@ class CsvReader {
 
     for (int q = 0; q < 6; ++q) {
       const std::string name = kTaonValueNames[q] + " of taon " + std::to_string(k);
-      if (!ReadExact(*line, fields[2 + q], name, TaonValueOffset(k, q), record)) return false;
+      if (!ReadValue(*line, fields[2 + q], name, TaonValueOffset(k, q), record)) return false;
     }
+    return true;
+  }
+
+  // The line of non-zero padding bytes that may follow the row of taon 60.
+  bool ReadPadding(orb::SceneRecord& record) {
+    if (next_ >= lines_.size() || lines_[next_].text.rfind("padding,", 0) != 0) return true;
+    const Line& line = lines_[next_++];
+    const auto fields = SplitFields(line.text);
+    if (!ExpectFieldCount(line, fields, 2, "the line of the padding")) return false;
+    if (!StorePaddingText(record, fields[1].text))
+      return Error(line.number, fields[1].column,
+                   "the padding must be 8 hexadecimal digits, found " + Quote(fields[1].text));
     return true;
   }
 
   std::vector<Line> lines_;
   std::size_t next_ = 0;
+  NumberForm form_ = NumberForm::Exact;
   int endLine_ = 1;
   std::string error_;
 };
 
 }  // namespace
 
-std::string SceneToCsv(const orb::SceneRecord& record) {
-  std::string text = std::string(kTagLine) + "\n";
-  text += "Dt," + ExactText(BytesAt(record, DtOffset())) + "\n";
-  for (int i = 0; i < 15; ++i) text += kParameterNames[i] + "," + ExactText(BytesAt(record, ParameterOffset(i))) + "\n";
+std::string SceneToCsv(const orb::SceneRecord& record, NumberForm form) {
+  const auto value = [&](std::size_t offset) { return StoredValueText(BytesAt(record, offset), form); };
+  std::string text = TagLine(form) + "\n";
+  text += "Dt," + value(DtOffset()) + "\n";
+  for (int i = 0; i < 15; ++i) text += kParameterNames[i] + "," + value(ParameterOffset(i)) + "\n";
   text += TaonHeaderLine() + "\n";
   for (int k = 1; k <= orb::MaxTaons; ++k) {
     text += std::to_string(k) + "," + std::to_string(record[PresenceOffset(k)]);
-    for (int q = 0; q < 6; ++q) {
-      text.push_back(',');
-      text += ExactText(BytesAt(record, TaonValueOffset(k, q)));
-    }
+    for (int q = 0; q < 6; ++q) text += "," + value(TaonValueOffset(k, q));
     text += "\n";
   }
+  if (HasPadding(record)) text += "padding," + PaddingText(record) + "\n";
   return text;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "storage/ExtendedCodec.h"
 #include "storage/SceneRecord.h"
@@ -12,11 +14,16 @@ namespace tgrv {
 // The fifteen parameter names in record order: A1, B1, C1, D1, F1, A2 ... F3.
 extern const std::array<std::string, 15> kParameterNames;
 
-// The six per-taon quantities in record order, as the text formats name them.
-extern const std::array<std::string, 6> kTaonValueNames;  // X Y Z U V W
+// The six per-taon quantities in record order, as every output of the tool
+// names them: x y z (position), u v w (velocity).
+extern const std::array<std::string, 6> kTaonValueNames;
 
-// The same six as the window labels them: X Y Z u(x) u(y) u(z).
-extern const std::array<std::string, 6> kTaonValueLabels;
+// The other names a text may give them: those of earlier exports (X Y Z U V
+// W) and the window's velocity labels (u(x) u(y) u(z)).
+extern const std::array<std::vector<std::string>, 6> kTaonValueAliases;
+
+// Whether `name` is value q's name or one of its aliases.
+bool NamesTaonValue(std::string_view name, int q);
 
 // Record offsets of the time step, parameter i (0..14) and value q (0..5) of taon k (1..60).
 constexpr std::size_t DtOffset() { return orb::record::Dt; }
@@ -32,6 +39,16 @@ void StoreBytes(orb::SceneRecord& record, std::size_t offset, const orb::Extende
 
 // The value stored at an offset of a record.
 orb::Extended ValueAt(const orb::SceneRecord& record, std::size_t offset);
+
+// Whether any of the four padding bytes is not zero.
+bool HasPadding(const orb::SceneRecord& record);
+
+// The padding bytes as 8 upper-case hex digits, in file order.
+std::string PaddingText(const orb::SceneRecord& record);
+
+// Stores the padding bytes of such a text (either case); false, storing
+// nothing, unless it is exactly 8 hex digits.
+bool StorePaddingText(orb::SceneRecord& record, std::string_view text);
 
 // Whether slot k holds a taon: any non-zero presence byte counts.
 inline bool IsPresent(const orb::SceneRecord& record, int k) { return record[PresenceOffset(k)] != 0; }

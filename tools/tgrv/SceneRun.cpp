@@ -5,15 +5,19 @@
 namespace tgrv {
 
 RunOutcome RunSceneSteps(orb::Stepper& engine, orb::Global& g, const orb::LawSettings& s, std::int64_t steps,
-                         RunObserver* observer) {
+                         const std::vector<RunObserver*>& observers) {
   RunOutcome outcome;
   if (steps <= 0) return outcome;  // a run makes at least one step
   const orb::RunResult run = orb::RunScene(
       engine, g, [&s] { return s; },
-      [steps, observer](std::int64_t made) {
-        // Only every kRunReportStride-th step and the last one are reported,
-        // so that a terminal is not written to for every step.
-        if (observer && (made % kRunReportStride == 0 || made == steps)) observer->StepsDone(made, steps);
+      [steps, &observers, &g](std::int64_t made) {
+        // Progress only every kRunReportStride-th step and after the last
+        // one, so that a terminal is not written to for every step.
+        const bool report = made % kRunReportStride == 0 || made == steps;
+        for (RunObserver* observer : observers) {
+          observer->StepMade(made, g);
+          if (report) observer->StepsDone(made, steps);
+        }
         return made < steps ? orb::RunControl::GoOn : orb::RunControl::Stop;
       });
   outcome.stepsDone = run.steps;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dynamics/Stepper.h"
 #include "model/Global.h"
@@ -8,11 +9,15 @@
 
 namespace tgrv {
 
-// Told how far a run has come, every kRunReportStride steps.
+// Told about a run as it goes, from within the run loop; each call does
+// nothing unless overridden.
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
-  virtual void StepsDone(std::int64_t done, std::int64_t total) = 0;
+  // After every good step: the steps made so far and the state they left.
+  virtual void StepMade(std::int64_t /*made*/, const orb::Global& /*g*/) {}
+  // After every kRunReportStride-th step and after the last: how far the run has come.
+  virtual void StepsDone(std::int64_t /*done*/, std::int64_t /*total*/) {}
 };
 
 inline constexpr std::int64_t kRunReportStride = 64;
@@ -26,8 +31,9 @@ struct RunOutcome {
 
 // Makes `steps` steps on the engine with the given settings through the run
 // loop (RunScene), stopping at the first one that faults; the state then
-// holds the last good step, since a faulting step is discarded whole.
+// holds the last good step, since a faulting step is discarded whole. Each
+// observer is told of every step in turn, in the order given.
 RunOutcome RunSceneSteps(orb::Stepper& engine, orb::Global& g, const orb::LawSettings& s, std::int64_t steps,
-                         RunObserver* observer = nullptr);
+                         const std::vector<RunObserver*>& observers = {});
 
 }  // namespace tgrv

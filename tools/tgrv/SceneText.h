@@ -4,21 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include "NumberForm.h"
 #include "storage/SceneRecord.h"
 
 namespace tgrv {
 
 // The two text forms of a whole scene record. Both hold the time step, the
 // fifteen parameters and all 60 slots (presence byte and six values), every
-// number as its exact 20-hex-digit text, so a record goes to text and back
-// bit for bit. The padding bytes carry no data and are not kept.
+// number in the chosen NumberForm, and the padding bytes when they are not
+// zero, so a record goes to text and back byte for byte.
 enum class TextFormat { Csv, Json };
 
-std::string SceneToCsv(const orb::SceneRecord& record);
-std::string SceneToJson(const orb::SceneRecord& record);
+std::string SceneToCsv(const orb::SceneRecord& record, NumberForm form = NumberForm::Exact);
+std::string SceneToJson(const orb::SceneRecord& record, NumberForm form = NumberForm::Exact);
 
-// A record read from text, or where and why the text is not a whole, valid
-// scene ("line 12, column 4: ...").
+// A record read from text in either number form (the text says which), or
+// where and why the text is not a whole, valid scene ("line 12, column 4: ...").
 struct SceneTextParse {
   std::optional<orb::SceneRecord> record;
   std::string error;

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "CommandSupport.h"
 #include "Commands.h"
 
 #ifndef TGRV_VERSION
@@ -16,32 +17,37 @@ constexpr char kHelp[] =
     "Works on Orbilume scene files (*.tgrv) without the window.\n"
     "\n"
     "Commands:\n"
-    "  show FILE [--all] [--exact]          print the time step, parameters and taons\n"
-    "  export FILE [--format csv|json]      write the whole record as exact text\n"
+    "  show FILE [--all] [--exact] [--format text|csv|json]\n"
+    "                                       print the time step, parameters and taons\n"
+    "  export FILE [--format csv|json] [--decimal]\n"
+    "                                       write the whole record as text, exactly\n"
     "  import TEXT OUT.tgrv                 write a scene file from such a text\n"
     "  new OUT.tgrv --square                write the easy square\n"
-    "  run FILE --steps N -o OUT.tgrv ...   make N time steps\n"
+    "  run FILE --steps N -o OUT.tgrv ...   make N time steps (--diagnostics OUT.csv\n"
+    "                                       records the scene figures on the way)\n"
+    "  stats FILE [options] [--format text|csv|json]\n"
+    "                                       print energy, momentum, closest pair and\n"
+    "                                       whether the law conserves them\n"
     "  diff A.tgrv B.tgrv                   compare two scene files value by value\n"
     "\n"
     "  --help     show this text ('tgrv COMMAND --help' for one command)\n"
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 on success, 1 on failure (for diff: the files differ),\n"
-    "2 on a usage error (for diff: any error).\n";
+    "2 on a usage error or when standard output cannot be written (for diff:\n"
+    "any error).\n";
 
 using Command = int (*)(const std::vector<std::string>&, ToolIo&);
 
 const std::map<std::string, Command>& CommandTable() {
   static const std::map<std::string, Command> table = {
       {"show", ShowCommand}, {"export", ExportCommand}, {"import", ImportCommand},
-      {"new", NewCommand},   {"run", RunCommand},       {"diff", DiffCommand},
+      {"new", NewCommand},   {"run", RunCommand},       {"diff", DiffCommand},  {"stats", StatsCommand},
   };
   return table;
 }
 
-}  // namespace
-
-int RunTool(const std::vector<std::string>& words, ToolIo& io) {
+int Dispatch(const std::vector<std::string>& words, ToolIo& io) {
   if (words.empty()) {
     io.err << kHelp;
     return kExitUsage;
@@ -57,11 +63,23 @@ int RunTool(const std::vector<std::string>& words, ToolIo& io) {
   }
   const auto it = CommandTable().find(first);
   if (it == CommandTable().end()) {
-    io.err << "tgrv: unknown command '" << first << "'\nTry 'tgrv --help'.\n";
+    Report(io, "tgrv: unknown command '" + first + "'");
+    Report(io, "Try 'tgrv --help'.");
     return kExitUsage;
   }
   const std::vector<std::string> rest(words.begin() + 1, words.end());
   return it->second(rest, io);
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& words, ToolIo& io) {
+  const int status = Dispatch(words, io);
+  io.out.flush();
+  if (io.out) return status;
+  const bool command = !words.empty() && CommandTable().count(words[0]) != 0;
+  Report(io, (command ? "tgrv " + words[0] : std::string("tgrv")) + ": standard output: write failed");
+  return kExitOutputFailure;
 }
 
 }  // namespace tgrv

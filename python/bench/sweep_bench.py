@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Sweep throughput on this machine: points per second on local Dask clusters
+of 1, 2, 4 and 8 worker processes, and the cost per point of going through
+Dask against making the same points in process.
+
+After the build, from the top of the repository:
+
+    PYTHONPATH=build/default/python /usr/bin/python3 python/bench/sweep_bench.py
+
+The clusters are started once, before any measurement, and stay up; the
+repetitions are interleaved (in process, 1, 2, 4, 8 workers, then again), so
+that a change in the machine's load reaches every configuration alike. The
+figures are medians over the repetitions; the load average is shown before
+and after.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def uptime():
+    return subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip()
+
+
+def make_sweep(folder, points, steps, formula, first):
+    """A sweep of the sixty-taon sample over dt, every point the same work.
+    Each measurement gets dt values of its own (from `first` on), so that no
+    result of an earlier one is still on the cluster under the same key."""
+    import orbilume
+    from orbilume.sweep_file import read_sweep
+
+    orbilume.Scene.sixty().save(os.path.join(folder, "sixty.tgrv"))
+    dts = ", ".join(f"1.{first + n:06d}e-3" for n in range(points))
+    path = os.path.join(folder, "sweep.toml")
+    with open(path, "w") as handle:
+        handle.write(f'base = "sixty.tgrv"\nsteps = {steps}\n[grid]\ndt = [{dts}]\nformula = ["{formula}"]\n')
+    return read_sweep(path)
+
+
+def in_process(sweep):
+    """Seconds to make every point here, one after the other, on one thread."""
+    from orbilume.sweep_run import run_point
+
+    start = time.perf_counter()
+    for point in sweep.points:
+        run_point(sweep.base_record, point.values(), sweep.steps, 1)
+    return time.perf_counter() - start
+
+
+def on_cluster(sweep, client, folder):
+    """Seconds for a whole sweep on the client's cluster into a new folder."""
+    from orbilume.sweep_run import run_sweep
+
+    out = tempfile.mkdtemp(dir=folder)
+    start = time.perf_counter()
+    summary = run_sweep(sweep, out, client)
+    elapsed = time.perf_counter() - start
+    assert summary.made == len(sweep.points)
+    return elapsed
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Sweep throughput with 1, 2, 4, 8 workers.")
+    parser.add_argument("--points", type=int, default=64)
+    parser.add_argument("--steps", type=int, default=100)
+    parser.add_argument("--formula", default="E")
+    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--workers", type=int, nargs="+", default=[1, 2, 4, 8])
+    args = parser.parse_args()
+
+    from dask.distributed import Client
+
+    from orbilume.sweep_run import local_cluster
+
+    print(f"before: {uptime()}")
+    with tempfile.TemporaryDirectory() as folder:
+        measurements = 0
+
+        def new_sweep():
+            nonlocal measurements
+            measurements += 1
+            return make_sweep(folder, args.points, args.steps, args.formula, measurements * args.points)
+
+        clusters = {n: local_cluster(n) for n in args.workers}
+        clients = {n: Client(cluster) for n, cluster in clusters.items()}
+        try:
+            for n, client in clients.items():
+                client.wait_for_workers(n)
+                on_cluster(new_sweep(), client, folder)  # warm up: imports, connections
+            times = {"in process": []} | {n: [] for n in args.workers}
+            for _ in range(args.repetitions):
+                times["in process"].append(in_process(new_sweep()))
+                for n, client in clients.items():
+                    times[n].append(on_cluster(new_sweep(), client, folder))
+        finally:
+            for client in clients.values():
+                client.close()
+            for cluster in clusters.values():
+                cluster.close()
+    print(f"after:  {uptime()}")
+
+    points = args.points
+    base = statistics.median(times["in process"])
+    print(f"\n{points} points of {args.steps} steps, formula {args.formula}, sixty taons; "
+          f"medians of {args.repetitions} interleaved repetitions")
+    print(f"{'':>12} {'seconds':>9} {'points/s':>9} {'speed-up':>9} {'ms/point':>9}")
+    print(f"{'in process':>12} {base:9.3f} {points / base:9.1f} {1:9.2f} {1000 * base / points:9.2f}")
+    for n in args.workers:
+        t = statistics.median(times[n])
+        print(f"{f'{n} workers':>12} {t:9.3f} {points / t:9.1f} {base / t:9.2f} {1000 * t / points:9.2f}")
+    one = statistics.median(times[args.workers[0]]) if args.workers[0] == 1 else None
+    if one is not None:
+        print(f"\nDask's cost per point on one worker: {1000 * (one - base) / points:.2f} ms "
+              f"(a point takes {1000 * base / points:.2f} ms in process)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,24 @@
+"""Orbilume's exact core as a Python module.
+
+Scenes of sixty taon slots in 80-bit extended precision (numpy.longdouble),
+read and written as the program's 3824-byte scene files and stepped exactly
+as the window steps them. Parameter sweeps over a Dask cluster:
+``python3 -m orbilume.sweep SWEEP.toml --out DIR``.
+"""
+
+from ._orbilume import RECORD_SIZE, TAON_COUNT
+from .exact import format_number, parse_number
+from .files import SceneFileError
+from .scene import FORMULAS, MODES, FloatFault, Scene
+
+__all__ = [
+    "Scene",
+    "FloatFault",
+    "SceneFileError",
+    "parse_number",
+    "format_number",
+    "FORMULAS",
+    "MODES",
+    "RECORD_SIZE",
+    "TAON_COUNT",
+]

@@ -1,0 +1,285 @@
+"""orbilume.Scene: one scene of sixty taon slots, stepped exactly as the window steps it."""
+
+import os
+
+import numpy as np
+
+from . import _orbilume
+from .exact import format_number, to_longdouble, to_longdouble_array
+from .files import raise_file_error
+
+__all__ = ["Scene", "FloatFault", "FORMULAS", "MODES"]
+
+TAON_COUNT = _orbilume.TAON_COUNT
+RECORD_SIZE = _orbilume.RECORD_SIZE
+
+# The names step() takes, in the order the binding numbers them.
+FORMULAS = ("E", "PE", "PES")
+MODES = ("gravoscope", "taoscope")
+# "(1+6)'", "(2)'" and "(3-:-5)'", the three summands of "PES".
+LEAVE_OUT_SUMMANDS = (1, 2, 3)
+
+
+class FloatFault(ArithmeticError):
+    """A step failed with a floating-point fault (an invalid operation, a
+    division by zero, an overflow or a non-finite value). The step was
+    discarded whole: the scene holds the state after the last good step.
+
+    step: the number of the failed step within the call of Scene.step (1-based).
+    steps_done: the steps the call completed before it (step - 1).
+    step_count: the scene's step counter after the last good step.
+    """
+
+    def __init__(self, step, of, step_count):
+        self.step = step
+        self.steps_done = step - 1
+        self.step_count = step_count
+        super().__init__(
+            f"step {step} of {of} failed with a floating-point fault (an invalid operation, "
+            f"a division by zero, an overflow or a non-finite value); the scene holds the "
+            f"state after step {step - 1}"
+        )
+
+    def __reduce__(self):
+        return (_float_fault, (self.step, self.args[0], self.step_count))
+
+
+def _float_fault(step, message, step_count):
+    fault = FloatFault.__new__(FloatFault)
+    fault.step, fault.steps_done, fault.step_count = step, step - 1, step_count
+    ArithmeticError.__init__(fault, message)
+    return fault
+
+
+def _choice(value, names, what):
+    if not isinstance(value, str):
+        raise TypeError(f"{what} must be a str, not {type(value).__name__}")
+    for index, name in enumerate(names):
+        if value.lower() == name.lower():
+            return index
+    raise ValueError(f"unknown {what} {value!r} (expected {', '.join(names[:-1])} or {names[-1]})")
+
+
+def _leave_out_flags(leave_out):
+    if isinstance(leave_out, (str, bytes)):
+        raise TypeError("leave_out takes a collection of the summand numbers 1, 2, 3")
+    chosen = set()
+    for item in leave_out:
+        if isinstance(item, bool) or item not in LEAVE_OUT_SUMMANDS:
+            raise ValueError(f"leave_out takes the summand numbers 1, 2 and 3, not {item!r}")
+        chosen.add(int(item))
+    return tuple(n in chosen for n in LEAVE_OUT_SUMMANDS)
+
+
+def _read_only(array):
+    array.setflags(write=False)
+    return array
+
+
+class Scene:
+    """One scene: the time step, the fifteen law parameters and sixty taon
+    slots (presence, position, velocity), held as the window holds a scene
+    once it is open, with an engine of its own to step it.
+
+    Values are numpy.longdouble, the 80-bit type of the program: nothing is
+    rounded on the way in or out. Taon k (1..60) is row k - 1 of `present`,
+    `positions` and `velocities`; group g (1..3) is row g - 1 of `params`,
+    whose columns are A, B, C, D, F.
+
+    The array properties return read-only copies, so that
+    `scene.positions[3, 0] = x` raises instead of changing nothing; change a
+    copy and assign it back (`p = scene.positions.copy(); p[3, 0] = x;
+    scene.positions = p`). Setting positions or velocities brings every slot's
+    next-step and plot values in line, as loading a scene does.
+
+    Scene() is a scene of 3824 zero bytes: no taon present, every value 0.
+    """
+
+    __slots__ = ("_core",)
+
+    def __init__(self):
+        self._core = _orbilume.SceneCore()
+
+    @classmethod
+    def _wrap(cls, core):
+        scene = cls.__new__(cls)
+        scene._core = core
+        return scene
+
+    @classmethod
+    def open(cls, path):
+        """Reads a scene file (its first 3824 bytes). FileNotFoundError when it
+        is missing, another OSError when it cannot be read or is too short."""
+        record, failure = _orbilume.read_record(os.fsencode(path))
+        if failure is not None:
+            raise_file_error(failure, os.fspath(path))
+        return cls._wrap(_orbilume.SceneCore.from_record(record))
+
+    @classmethod
+    def square(cls):
+        """The easy square: four taons, Dt 0.001."""
+        return cls._wrap(_orbilume.SceneCore.square())
+
+    @classmethod
+    def sixty(cls):
+        """The sixty-taon sample scene: every slot present, parameters 1, 2.718,
+        5, 10, 20 in every group, Dt 0.001; the same on every call."""
+        return cls._wrap(_orbilume.SceneCore.sixty())
+
+    @classmethod
+    def from_bytes(cls, data):
+        """The scene of a record (its first 3824 bytes); ValueError when shorter."""
+        if isinstance(data, str):
+            raise TypeError("from_bytes takes bytes, not str")
+        return cls._wrap(_orbilume.SceneCore.from_record(bytes(memoryview(data))))
+
+    def to_bytes(self):
+        """The 3824-byte record a scene file holds."""
+        return self._core.record()
+
+    def save(self, path):
+        """Writes the scene file through a temporary file and a rename, so that
+        a failed save leaves the old file whole. OSError when it fails."""
+        failure = self._core.save(os.fsencode(path))
+        if failure is not None:
+            raise_file_error(failure, os.fspath(path))
+
+    def copy(self):
+        """An independent scene with the same state and step count."""
+        return self._wrap(self._core.copy())
+
+    @property
+    def dt(self):
+        """The time step, a numpy.longdouble."""
+        return self._core.dt()
+
+    @dt.setter
+    def dt(self, value):
+        self._core.set_dt(to_longdouble(value, "dt"))
+
+    @property
+    def params(self):
+        """The law parameters, 3 x 5: groups 1..3 by A, B, C, D, F."""
+        return _read_only(self._core.params())
+
+    @params.setter
+    def params(self, value):
+        self._core.set_params(to_longdouble_array(value, (3, 5), "params"))
+
+    @property
+    def present(self):
+        """Which of the 60 slots hold a taon, 60 booleans."""
+        return _read_only(self._core.present())
+
+    @present.setter
+    def present(self, value):
+        array = np.asarray(value)
+        if array.dtype.kind not in "biu":
+            raise TypeError(f"present takes booleans, not {array.dtype}")
+        if array.shape != (TAON_COUNT,):
+            raise ValueError(f"present must have the shape ({TAON_COUNT},), not {array.shape}")
+        self._core.set_present(array != 0)
+
+    @property
+    def positions(self):
+        """The positions X, Y, Z of the 60 slots, 60 x 3."""
+        return _read_only(self._core.positions())
+
+    @positions.setter
+    def positions(self, value):
+        self._core.set_positions(to_longdouble_array(value, (TAON_COUNT, 3), "positions"))
+
+    @property
+    def velocities(self):
+        """The velocities U, V, W of the 60 slots, 60 x 3."""
+        return _read_only(self._core.velocities())
+
+    @velocities.setter
+    def velocities(self, value):
+        self._core.set_velocities(to_longdouble_array(value, (TAON_COUNT, 3), "velocities"))
+
+    @property
+    def step_count(self):
+        """Steps made since the scene was made or read (the window's "Time:");
+        not stored in a scene file."""
+        return self._core.step_count
+
+    @step_count.setter
+    def step_count(self, value):
+        if isinstance(value, bool) or not isinstance(value, (int, np.integer)):
+            raise TypeError("step_count must be an int")
+        if not -(2**31) <= value < 2**31:
+            raise ValueError("step_count must fit 32 bits with sign")
+        self._core.step_count = int(value)
+
+    def step(self, n=1, formula="E", mode="gravoscope", cool=False, leave_out=(), threads=None):
+        """Makes n steps exactly as the window's run makes them, with the
+        window's settings: the formula ("E", "PE", "PES"), the display mode
+        ("gravoscope", "taoscope"), Cool (damping by 1 % per step) and the
+        "PES" summands to leave out (1 is "(1+6)'", 2 is "(2)'", 3 is
+        "(3-:-5)'"). threads: at most that many threads per step (None or 0:
+        one per core); the result does not depend on it.
+
+        Releases the GIL while it steps. Raises FloatFault when a step faults;
+        the scene then holds the state after the last good step. Ctrl+C ends
+        the call between two steps."""
+        if isinstance(n, bool) or not isinstance(n, (int, np.integer)):
+            raise TypeError("n must be an int")
+        if n < 0:
+            raise ValueError(f"the number of steps must be 0 or more, not {n}")
+        if isinstance(threads, bool) or not (threads is None or isinstance(threads, (int, np.integer))):
+            raise TypeError("threads must be an int or None")
+        flags = _leave_out_flags(leave_out)
+        done, faulted = self._core.step(
+            int(n),
+            _choice(formula, FORMULAS, "formula"),
+            _choice(mode, MODES, "mode"),
+            bool(cool),
+            *flags,
+            0 if threads is None else int(threads),
+        )
+        if faulted:
+            raise FloatFault(done + 1, int(n), self._core.step_count)
+
+    def diagnostics(self, formula="E", mode="gravoscope", cool=False, leave_out=()):
+        """The scene's figures under these settings (as step takes them), as a
+        dict: "kinetic", "potential" and "total" energy, "momentum" and
+        "centre" (3 values each), "closest_pair" ((k, j) or None with fewer
+        than two present taons) and "closest_distance", "conserved" (whether
+        this law conserves energy and momentum for this scene: every group
+        holding a present taon has the same bits of the parameters the formula
+        reads, and Cool is off) with its "reason" when not, "present_taons",
+        "present_pairs", "coincident_pairs" and "finite" (every figure is
+        finite). Numbers are numpy.longdouble; non-finite values in the scene
+        come out as inf or nan, never as an exception."""
+        return self._core.diagnostics(
+            _choice(formula, FORMULAS, "formula"),
+            _choice(mode, MODES, "mode"),
+            bool(cool),
+            *_leave_out_flags(leave_out),
+        )
+
+    def __eq__(self, other):
+        """Equal when both would write the same scene file, bit for bit (NaNs
+        included); the step count is no part of a scene."""
+        if not isinstance(other, Scene):
+            return NotImplemented
+        return self.to_bytes() == other.to_bytes()
+
+    __hash__ = None  # a scene changes
+
+    def __repr__(self):
+        present = int(self.present.sum())
+        return (
+            f"<orbilume.Scene: {present} of {TAON_COUNT} taons present, "
+            f"dt={format_number(self.dt)}, step_count={self.step_count}>"
+        )
+
+    def __reduce__(self):
+        return (_restore, (self.to_bytes(), self.step_count))
+
+
+def _restore(record, step_count):
+    scene = Scene.from_bytes(record)
+    scene.step_count = step_count
+    return scene

@@ -1,0 +1,48 @@
+#include "SceneCore.h"
+
+#include "dynamics/RunLoop.h"
+
+namespace orb::python {
+
+Global OpenedSceneState() {
+  // The order of the window's creation, as tgrv run builds it too.
+  Global g;
+  ApplyStartDefaults(g);
+  g.SpiralMode = 0;
+  ApplyFinalDefaults(g);
+  g.Stopped = 1;
+  return g;
+}
+
+SceneCore::SceneCore(const Global& g) : g_(g), engine_(std::make_unique<Stepper>()) {}
+
+SceneCore::SceneCore(const SceneCore& other) : SceneCore(other.g_) {}
+
+StepRun SceneCore::Step(std::int64_t n, const LawSettings& s, int threads, const std::function<bool()>& keepGoing) {
+  StepRun run;
+  if (n <= 0) return run;
+  if (keepGoing && !keepGoing()) {
+    run.interrupted = true;
+    return run;
+  }
+  engine_->SetThreads(threads);
+  // The window's run counts in 32 bits without sign and shows the count as a
+  // signed integer; a long run wraps the same way here.
+  auto counter = static_cast<std::uint32_t>(g_.StepCount);
+  const RunResult result = RunScene(
+      *engine_, g_, [&s] { return s; },
+      [&](std::int64_t made) {
+        g_.StepCount = static_cast<std::int32_t>(++counter);
+        run.stepsDone = made;
+        if (made == n) return RunControl::Stop;
+        if (keepGoing && !keepGoing()) {
+          run.interrupted = true;
+          return RunControl::Stop;
+        }
+        return RunControl::GoOn;
+      });
+  run.faulted = result.end == RunEnd::FloatFault;
+  return run;
+}
+
+}  // namespace orb::python

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "dynamics/Stepper.h"
+#include "model/Global.h"
+#include "model/LawSettings.h"
+
+namespace orb::python {
+
+// The state the window holds once a scene is open, before the scene's values
+// are read into it: the start defaults, no figure shown, no run going.
+Global OpenedSceneState();
+
+// How a call of SceneCore::Step ended.
+struct StepRun {
+  std::int64_t stepsDone = 0;  // complete steps
+  bool faulted = false;        // step stepsDone + 1 faulted and was discarded whole
+  bool interrupted = false;    // the caller asked to stop before step stepsDone + 1
+};
+
+// One Python scene: its state and the engine that steps it. Plain C++, so the
+// binding's rules (the GIL, numpy, exceptions) stay in the binding.
+class SceneCore {
+ public:
+  explicit SceneCore(const Global& g);
+  // The same state with an engine of its own: scenes never share one.
+  SceneCore(const SceneCore& other);
+  SceneCore& operator=(const SceneCore&) = delete;
+
+  // The scene's state, to read and change between steps.
+  Global& State() { return g_; }
+  const Global& State() const { return g_; }
+
+  // Makes up to n steps as the window's run makes them, counting them in
+  // StepCount; stops at the first step that faults (the state then holds the
+  // last good step) or when keepGoing, asked before every step, says no.
+  StepRun Step(std::int64_t n, const LawSettings& s, int threads, const std::function<bool()>& keepGoing);
+
+ private:
+  Global g_;
+  std::unique_ptr<Stepper> engine_;
+};
+
+}  // namespace orb::python

@@ -1,0 +1,106 @@
+"""Reading sweep files: the points, their exact values, and what is refused."""
+
+import numpy as np
+import pytest
+
+import orbilume
+from orbilume.sweep_file import SweepFileError, read_sweep
+
+
+def sweep_file(tmp_path, text, base="base.tgrv"):
+    if base:
+        orbilume.Scene.square().save(tmp_path / base)
+    path = tmp_path / "sweep.toml"
+    path.write_text(text)
+    return path
+
+
+def test_grid_and_points_in_order_with_values_as_written(tmp_path):
+    (tmp_path / "scenes").mkdir()
+    path = sweep_file(
+        tmp_path,
+        """
+base = "scenes/start.tgrv"
+steps = 7
+[grid]
+dt = [0.001, 1_000.5e-3]
+B2 = [3, -0.0]
+formula = ["pes", "E"]
+[[points]]
+cool = true
+mode = "Taoscope"
+[[points]]
+A1 = 18446744073709551615
+""",
+        base="scenes/start.tgrv",
+    )
+    sweep = read_sweep(path)
+    assert sweep.base_path == str(tmp_path / "scenes" / "start.tgrv")
+    assert sweep.base_record == orbilume.Scene.square().to_bytes()
+    assert (sweep.steps, sweep.threads_per_point) == (7, 1)
+    assert sweep.keys == ("dt", "B2", "formula", "cool", "mode", "A1")
+    assert [p.number for p in sweep.points] == list(range(1, 11))
+    # The product varies the last key fastest.
+    texts = [tuple(p.text_of(k) for k in sweep.keys) for p in sweep.points]
+    assert texts[:3] == [
+        ("0.001", "3", "pes", "", "", ""),
+        ("0.001", "3", "E", "", "", ""),
+        ("0.001", "-0.0", "pes", "", "", ""),
+    ]
+    assert texts[4] == ("1_000.5e-3", "3", "pes", "", "", "")
+    assert texts[8:] == [("", "", "", "true", "Taoscope", ""), ("", "", "", "", "", "18446744073709551615")]
+    assert sweep.points[0].file == "points/00001.tgrv"
+
+    values = dict(sweep.points[4].values())
+    assert values["formula"] == "PES"
+    assert dict(sweep.points[8].values()) == {"cool": True, "mode": "taoscope"}
+
+
+def test_numbers_never_pass_through_a_double(tmp_path):
+    text = 'base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [0.001, 0.1]\nA1 = [18446744073709551615]\n'
+    path = sweep_file(tmp_path, text)
+    points = read_sweep(path).points
+    dt = [dict(p.values())["dt"] for p in points]
+    # The same value as typing the text into the field, not the double widened.
+    assert dt[0] == orbilume.parse_number("0.001") != np.longdouble(0.001)
+    assert dt[1] == orbilume.parse_number("0.1") != np.longdouble(0.1)
+    a1 = dict(points[0].values())["A1"]
+    assert int(a1) == 2**64 - 1
+
+
+@pytest.mark.parametrize(
+    "text,message",
+    [
+        ('steps = 1\n[grid]\ndt = [1]', "base must name a scene file"),
+        ('base = "base.tgrv"\n[grid]\ndt = [1]', "missing steps"),
+        ('base = "base.tgrv"\nsteps = -1\n[grid]\ndt = [1]', "steps takes a whole number"),
+        ('base = "base.tgrv"\nsteps = 1.5\n[grid]\ndt = [1]', "steps takes a whole number"),
+        ('base = "base.tgrv"\nsteps = 1', "nothing to sweep"),
+        ('base = "base.tgrv"\nsteps = 1\nthreads = 2\n[grid]\ndt = [1]', "unknown key 'threads'"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\nG1 = [1]', "unknown setting 'G1'"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = []', "non-empty list"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = 0.1', "non-empty list"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = ["0.1"]', "dt takes numbers"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [true]', "dt takes numbers"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [inf]', "dt = inf is no number the program reads"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\nB1 = [nan]', "B1 = nan is no number"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\nB1 = [1e5000]', "B1 = 1e5000 is no number"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\nformula = ["EP"]', "unknown formula 'EP'"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\nmode = [1]', "mode takes one of"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ncool = ["yes"]', "cool takes true or false"),
+        ('base = "base.tgrv"\nsteps = 1\n[[points]]\nF3 = [1]', r"points\[1\]: F3 takes numbers"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid\n', "sweep.toml: "),
+    ],
+)
+def test_bad_sweep_files_are_refused_with_the_reason(tmp_path, text, message):
+    path = sweep_file(tmp_path, text)
+    with pytest.raises(SweepFileError, match=message) as error:
+        read_sweep(path)
+    assert str(path) in str(error.value)
+
+
+def test_a_missing_base_scene_is_a_file_error(tmp_path):
+    path = sweep_file(tmp_path, 'base = "nowhere.tgrv"\nsteps = 1\n[grid]\ndt = [1]', base=None)
+    with pytest.raises(FileNotFoundError) as error:
+        read_sweep(path)
+    assert error.value.filename == str(tmp_path / "nowhere.tgrv")

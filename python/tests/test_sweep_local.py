@@ -1,0 +1,160 @@
+"""A sweep on a local Dask cluster, through the command line."""
+
+import csv
+import io
+import os
+import subprocess
+import sys
+
+import numpy as np
+
+import orbilume
+from orbilume.progress import ProgressBar
+
+SWEEP = """
+base = "base.tgrv"
+steps = 12
+[grid]
+dt = [0.001, 2.5e-3]
+B1 = [2, 2.718]
+formula = ["E", "PES"]
+[[points]]
+B1 = 0
+formula = "PES"
+[[points]]
+mode = "taoscope"
+cool = true
+"""
+
+
+def run_sweep(sweep_path, out, *options):
+    env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
+    return subprocess.run(
+        [sys.executable, "-m", "orbilume.sweep", str(sweep_path), "--out", str(out), *options],
+        capture_output=True,
+        text=True,
+        env=env,
+        timeout=120,
+    )
+
+
+def outputs(folder):
+    """Every file of a sweep's output folder, by its relative path."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            files[os.path.relpath(path, folder)] = open(path, "rb").read()
+    return files
+
+
+def expected_point(base, dt=None, b1=None, **step_options):
+    """A point made here, in process, from the texts of the sweep file."""
+    scene = base.copy()
+    if dt is not None:
+        scene.dt = orbilume.parse_number(dt)
+    if b1 is not None:
+        params = scene.params.copy()
+        params[0, 1] = orbilume.parse_number(b1)
+        scene.params = params
+    try:
+        scene.step(12, threads=1, **step_options)
+        outcome = "ok"
+    except orbilume.FloatFault as fault:
+        outcome = f"fault at step {fault.step}"
+    return scene.to_bytes(), outcome
+
+
+def test_sweep_on_a_local_cluster_resumes_and_does_not_depend_on_the_workers(tmp_path):
+    base = orbilume.Scene.sixty()
+    base.save(tmp_path / "base.tgrv")
+    sweep_path = tmp_path / "sweep.toml"
+    sweep_path.write_text(SWEEP)
+
+    out = tmp_path / "out"
+    done = run_sweep(sweep_path, out, "--workers", "3")
+    assert done.returncode == 0, done.stderr
+    assert "10 points: 10 made, 0 already done, 1 with a fault" in done.stdout
+    assert done.stderr == ""  # no progress bar without a terminal
+
+    with open(out / "results.csv", newline="") as handle:
+        rows = list(csv.reader(handle))
+    assert rows[0] == ["point", "dt", "B1", "formula", "mode", "cool", "outcome", "file"] + [
+        "kinetic", "potential", "total", "closest_pair", "closest_distance", "conserved"]
+    assert rows[1][:8] == ["1", "0.001", "2", "E", "", "", "ok", "points/00001.tgrv"]
+    assert rows[7][:8] == ["7", "2.5e-3", "2.718", "E", "", "", "ok", "points/00007.tgrv"]
+    assert rows[9][:8] == ["9", "", "0", "PES", "", "", "fault at step 1", "points/00009.tgrv"]
+    assert rows[10][:8] == ["10", "", "", "", "taoscope", "true", "ok", "points/00010.tgrv"]
+    # The figures are the final scene's under the point's own settings, exact.
+    for number, options in [(1, {}), (2, {"formula": "PES"}), (10, {"mode": "taoscope", "cool": True})]:
+        final = orbilume.Scene.open(out / "points" / f"{number:05d}.tgrv").diagnostics(**options)
+        kinetic, potential, total, pair, distance, conserved = rows[number][8:]
+        assert [np.longdouble(kinetic), np.longdouble(potential), np.longdouble(total)] == [
+            final["kinetic"], final["potential"], final["total"]]
+        assert pair == "-".join(map(str, final["closest_pair"]))
+        assert np.longdouble(distance) == final["closest_distance"]
+        assert conserved == ("1" if final["conserved"] else "0")
+    assert rows[10][13] == "0"  # Cool does not conserve
+
+    grid = [(dt, b1, f) for dt in ("0.001", "2.5e-3") for b1 in ("2", "2.718") for f in ("E", "PES")]
+    expected = [expected_point(base, dt, b1, formula=f) for dt, b1, f in grid]
+    expected += [expected_point(base, b1="0", formula="PES"), expected_point(base, mode="taoscope", cool=True)]
+    for number, (record, outcome) in enumerate(expected, start=1):
+        assert (out / "points" / f"{number:05d}.tgrv").read_bytes() == record
+        assert rows[number][6] == outcome
+    # The faulting point keeps the scene as it was before its first step.
+    faulted = orbilume.Scene.open(out / "points" / "00009.tgrv")
+    assert np.array_equal(faulted.positions, base.positions)
+
+    first = outputs(out)
+    again = run_sweep(sweep_path, out, "--workers", "2")
+    assert again.returncode == 0 and "0 made, 10 already done" in again.stdout
+    assert outputs(out) == first
+
+    # A point whose file went, and one whose row went, are made again.
+    os.remove(out / "points" / "00004.tgrv")
+    lines = first["results.csv"].decode().splitlines(keepends=True)
+    (out / "results.csv").write_text("".join(line for line in lines if not line.startswith("6,")))
+    resumed = run_sweep(sweep_path, out, "--workers", "2")
+    assert resumed.returncode == 0 and "2 made, 8 already done" in resumed.stdout
+    assert outputs(out) == first
+
+    # One worker gives the same bytes as three.
+    single = tmp_path / "single"
+    assert run_sweep(sweep_path, single, "--workers", "1").returncode == 0
+    assert outputs(single) == first
+
+
+def test_a_folder_of_another_sweep_is_refused(tmp_path):
+    orbilume.Scene.square().save(tmp_path / "base.tgrv")
+    sweep_path = tmp_path / "sweep.toml"
+    sweep_path.write_text('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [0.001]\n')
+    out = tmp_path / "out"
+    out.mkdir()
+    (out / "sweep.json").write_text('{"fingerprint": "another", "points": 1, "steps": 1}\n')
+    refused = run_sweep(sweep_path, out, "--workers", "1")
+    assert refused.returncode == 1 and "holds the results of another sweep" in refused.stderr
+    assert os.listdir(out) == ["sweep.json"]
+
+    bad = run_sweep(tmp_path / "missing.toml", out)
+    assert bad.returncode == 1 and "missing.toml" in bad.stderr
+    usage = run_sweep(sweep_path, out, "--workers", "2", "--scheduler", "tcp://127.0.0.1:1")
+    assert usage.returncode == 2 and "--workers" in usage.stderr
+
+
+class Terminal(io.StringIO):
+    def isatty(self):
+        return True
+
+
+def test_progress_bar_only_on_a_terminal():
+    terminal, pipe = Terminal(), io.StringIO()
+    for stream in (terminal, pipe):
+        bar = ProgressBar(4, stream, done=1)
+        for _ in range(3):
+            bar.advance()
+        bar.finish()
+    assert pipe.getvalue() == ""
+    lines = terminal.getvalue()
+    assert lines.endswith("\n") and lines.count("\n") == 1
+    assert "\rpoints 4/4 [" + "#" * ProgressBar.WIDTH + "]" in lines

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+
+#include <QWidget>
+
+#include "diagnostics/DiagnosticsSeries.h"
+
+class QChartView;
+class QLineSeries;
+class QValueAxis;
+
+namespace orb {
+
+// Three plots over the steps of the recorded series: the relative energy
+// drift since the scene was loaded, the kinetic energy and the closest
+// distance. Dragging over a plot zooms its step axis, a right click zooms
+// back out; a plot not zoomed follows the whole series. Values that are not
+// finite are left out of the plot (the figures and the export show them).
+class DiagnosticsCharts : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DiagnosticsCharts(QWidget* parent = nullptr);
+
+  // Plots the series as it stands.
+  void plot(const DiagnosticsSeries& series);
+  // Number of points in plot i (0 drift, 1 kinetic, 2 closest distance).
+  int pointCount(int i) const;
+
+ private:
+  struct Plot {
+    QChartView* view = nullptr;
+    QLineSeries* line = nullptr;
+    QValueAxis* steps = nullptr;
+    QValueAxis* values = nullptr;
+  };
+  std::array<Plot, 3> plots_;
+};
+
+}  // namespace orb

@@ -1,0 +1,71 @@
+// The run's timeline window.
+#include "ui/HistoryWindow.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+namespace orb {
+
+HistoryWindow::HistoryWindow(QWidget* parent)
+    : QDialog(parent),
+      timeline_(new QSlider(Qt::Horizontal, this)),
+      first_(new QLabel(this)),
+      chosen_(new QLabel(this)),
+      last_(new QLabel(this)),
+      goTo_(new QPushButton(QStringLiteral("Go to Step"), this)) {
+  setObjectName(QStringLiteral("HistoryWindow"));
+  setWindowTitle(QStringLiteral("History of the run"));
+  timeline_->setObjectName(QStringLiteral("Timeline"));
+  chosen_->setObjectName(QStringLiteral("ChosenStep"));
+  goTo_->setObjectName(QStringLiteral("GoToStep"));
+  chosen_->setAlignment(Qt::AlignCenter);
+  last_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  timeline_->setTickPosition(QSlider::TicksBelow);
+
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(timeline_, 0, 0, 1, 3);
+  layout->addWidget(first_, 1, 0);
+  layout->addWidget(chosen_, 1, 1);
+  layout->addWidget(last_, 1, 2);
+  layout->addWidget(goTo_, 2, 2);
+  resize(420, sizeHint().height());
+
+  connect(timeline_, &QSlider::valueChanged, this, &HistoryWindow::showChosen);
+  connect(goTo_, &QPushButton::clicked, this, [this] {
+    if (!steps_.empty()) emit stepChosen(chosenIndex());
+  });
+  setSteps({});
+}
+
+void HistoryWindow::setSteps(std::vector<std::int32_t> steps) {
+  steps_ = std::move(steps);
+  const int last = static_cast<int>(steps_.size()) - 1;
+  timeline_->setRange(0, std::max(last, 0));
+  timeline_->setValue(std::max(last, 0));
+  timeline_->setPageStep(std::max(last / 10, 1));
+  timeline_->setTickInterval(std::max(last / 10, 1));
+  timeline_->setEnabled(last > 0);
+  goTo_->setEnabled(!steps_.empty());
+  first_->setText(steps_.empty() ? QString() : QString::number(steps_.front()));
+  last_->setText(steps_.empty() ? QString() : QString::number(steps_.back()));
+  showChosen();
+}
+
+int HistoryWindow::chosenIndex() const { return timeline_->value(); }
+
+void HistoryWindow::choose(int index) { timeline_->setValue(index); }
+
+void HistoryWindow::showChosen() {
+  if (steps_.empty()) {
+    chosen_->setText(QStringLiteral("No finished run"));
+    return;
+  }
+  chosen_->setText(QStringLiteral("Step %1").arg(steps_[static_cast<std::size_t>(chosenIndex())]));
+}
+
+}  // namespace orb

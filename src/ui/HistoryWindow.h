@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+
+namespace orb {
+
+// View > "History...": the last run's timeline as a slider over the steps
+// its history kept, with the first and last step at the ends and the chosen
+// one between; "Go to Step" asks the main window to put the scene in that
+// state. It keeps only the step numbers; the window keeps the states.
+class HistoryWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit HistoryWindow(QWidget* parent = nullptr);
+
+  // Shows the timeline of the kept steps (step counter values, ascending);
+  // empty: no run yet.
+  void setSteps(std::vector<std::int32_t> steps);
+  // The chosen position on the timeline.
+  int chosenIndex() const;
+  void choose(int index);
+
+ signals:
+  // "Go to Step" with the position chosen on the timeline.
+  void stepChosen(int index);
+
+ private:
+  void showChosen();
+
+  std::vector<std::int32_t> steps_;
+  QSlider* timeline_;
+  QLabel* first_;
+  QLabel* chosen_;
+  QLabel* last_;
+  QPushButton* goTo_;
+};
+
+}  // namespace orb

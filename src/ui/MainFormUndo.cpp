@@ -1,0 +1,207 @@
+// Undo and redo of the scene's changes, the run's history and the question
+// before unsaved work is replaced or closed. The session keeps the states;
+// the window puts them back into the state and its controls and redraws.
+#include <utility>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "ui/CanvasWidget.h"
+#include "ui/DoubleClickLabel.h"
+#include "ui/EditDlg.h"
+#include "ui/HistoryWindow.h"
+#include "ui/MainForm.h"
+#include "ui/RunStatusLine.h"
+#include "ui/SceneNameText.h"
+#include "ui/SessionMessageBox.h"
+#include "ui/UserPrompts.h"
+
+namespace orb {
+
+namespace {
+
+// A change's name inside a menu item's text: an & of a file name is shown,
+// not taken for the item's Alt letter.
+QString MenuText(QString name) { return name.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// The memo's text as a snapshot keeps it, and back.
+std::string MemoBytes(const QString& text) { return text.toStdString(); }
+QString MemoText(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+}  // namespace
+
+SceneSnapshot TMainForm::sceneSnapshot() const {
+  return TakeSnapshot(g_, lawSettings(), MemoBytes(Comment->toPlainText()));
+}
+
+void TMainForm::setHistoryBound(std::size_t bytes) {
+  keepHistory_ = bytes > 0;
+  history_ = RunHistory(bytes);
+}
+
+void TMainForm::setEditDialog(TEditDlg* dialog) {
+  if (editDialog_) disconnect(editDialog_, nullptr, this, nullptr);
+  editDialog_ = dialog;
+  if (!dialog) return;
+  connect(dialog, &TEditDlg::changeBegins, this, [this] { undo_.begin(); });
+  connect(dialog, &TEditDlg::changeEnds, this, [this](const QString& text) { undo_.end(text); });
+}
+
+void TMainForm::connectUndo() {
+  QUndoStack& stack = undo_.stack();
+  const auto showUndo = [this, &stack] {
+    Undo1->setText(stack.canUndo() ? QStringLiteral("&Undo %1").arg(MenuText(stack.undoText())) : QStringLiteral("&Undo"));
+    // During a run, undo stops it and undoes the run.
+    Undo1->setEnabled(stack.canUndo() || running_);
+  };
+  const auto showRedo = [this, &stack] {
+    Redo1->setText(stack.canRedo() ? QStringLiteral("&Redo %1").arg(MenuText(stack.redoText())) : QStringLiteral("&Redo"));
+    Redo1->setEnabled(stack.canRedo() && !running_);
+  };
+  connect(&stack, &QUndoStack::indexChanged, this, [showUndo, showRedo] {
+    showUndo();
+    showRedo();
+  });
+  connect(&stack, &QUndoStack::cleanChanged, this, &TMainForm::updateModified);
+  connect(&undo_, &SceneUndo::oldestDropped, this, [this] {
+    UndoDropped->setText(QStringLiteral("&Oldest changes dropped (at most %1 kept)").arg(undo_.entryLimit()));
+    UndoDropped->setVisible(true);
+  });
+  connect(Undo1, &QAction::triggered, this, &TMainForm::Undo1Click);
+  connect(Redo1, &QAction::triggered, this, &TMainForm::Redo1Click);
+  connect(History1, &QAction::triggered, this, &TMainForm::History1Click);
+  showUndo();
+  showRedo();
+}
+
+void TMainForm::restoreScene(const SceneSnapshot& s) {
+  // The start file follows the entry: otherwise the next start, or a Save
+  // after the scene name was shown again, would take the wrong scene.
+  if (s.StartEntry != g_.StartEntry) ShowSessionMessage(prompts_, this, session_.RestoreStartEntry(s.StartEntry).message);
+  RestoreSnapshot(s, g_);
+  setLawSettings(s.law);
+  const QString memo = MemoText(s.memo);
+  if (memo != Comment->toPlainText()) Comment->setPlainText(memo);
+  g_.CommentChanged = s.CommentChanged;  // setting the text marked it changed
+  refreshAfterRestore();
+}
+
+void TMainForm::setLawSettings(const LawSettings& s) {
+  (s.formula == Formula::PES ? PolyExpSum : s.formula == Formula::PE ? PolyExpon : Exponential)->setChecked(true);
+  CheckBox1->setChecked(s.LeaveOutT1);
+  CheckBox2->setChecked(s.LeaveOutT2);
+  CheckBox3->setChecked(s.LeaveOutT3);
+  (s.mode == DisplayMode::Taoscope ? Taoscope : Gravoscope)->setChecked(true);
+  Cool->setChecked(s.Cool);
+}
+
+void TMainForm::refreshAfterRestore() {
+  Go->setEnabled(!g_.SpiralMode);
+  setNull00Enabled(!g_.SpiralMode);
+  ShowFromStart(FName, DisplayName(g_.SceneFileName));
+  LTime->setText(QString::number(g_.StepCount));
+  ShowParameters();
+  FillListing();
+  // The taons jump to the restored places: no trail joins the two scenes.
+  trails_.clear();
+  statusLine_->refresh();
+  if (g_.SpiralMode)
+    drawSpiral();
+  else
+    drawTaons();
+  canvas_->present();
+}
+
+bool TMainForm::sceneModified() const { return running_ || !undo_.stack().isClean(); }
+
+void TMainForm::updateModified() { setWindowModified(sceneModified()); }
+
+bool TMainForm::maybeSaveChanges() {
+  if (!sceneModified()) return true;
+  const QString question = QStringLiteral("Save changes to \"%1\"?").arg(DisplayName(g_.SceneFileName));
+  switch (prompts_.askSaveChanges(this, question)) {
+    case SaveChoice::Discard:
+      return true;
+    case SaveChoice::Cancel:
+      return false;
+    case SaveChoice::Save:
+      break;
+  }
+  const Outcome<SaveResult> saved = session_.Save();
+  ShowSessionMessage(prompts_, this, saved.message);
+  if (saved.result != SaveResult::Saved) return false;
+  undo_.stack().setClean();
+  return true;
+}
+
+void TMainForm::afterStopping(std::function<void()> action) {
+  if (!running_) {
+    action();
+    return;
+  }
+  afterRun_ = std::move(action);
+  if (!g_.Stopped) GoClick();
+}
+
+void TMainForm::finishRun(std::int64_t steps) {
+  running_ = false;
+  undo_.end(QStringLiteral("Run of %1 steps").arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(steps))));
+  updateModified();
+  if (historyWindow_) History1Click();
+  Redo1->setEnabled(undo_.stack().canRedo());
+  Undo1->setEnabled(undo_.stack().canUndo());
+  if (afterRun_) std::exchange(afterRun_, {})();
+}
+
+void TMainForm::startRunRecord() {
+  running_ = true;
+  undo_.begin();
+  // A run from a past state starts a new branch: the old run's states stay
+  // reachable through undo.
+  if (keepHistory_) history_.Begin(sceneSnapshot());
+  if (historyWindow_) historyWindow_->setSteps({});
+  Undo1->setEnabled(true);
+  Redo1->setEnabled(false);
+  updateModified();
+}
+
+void TMainForm::recordRunStep(std::int64_t stepsMade) {
+  if (keepHistory_ && history_.Wants(stepsMade)) history_.Record(stepsMade, sceneSnapshot());
+}
+
+void TMainForm::Undo1Click() {
+  afterStopping([this] { undo_.undo(); });
+}
+
+void TMainForm::Redo1Click() {
+  if (!running_) undo_.redo();
+}
+
+void TMainForm::History1Click() {
+  if (!historyWindow_) {
+    historyWindow_ = new HistoryWindow(this);
+    connect(historyWindow_, &HistoryWindow::stepChosen, this, &TMainForm::goToHistoryStep);
+  }
+  std::vector<std::int32_t> steps;
+  steps.reserve(history_.Entries().size());
+  for (const RunHistory::Entry& e : history_.Entries()) steps.push_back(e.scene.StepCount);
+  historyWindow_->setSteps(std::move(steps));
+  historyWindow_->show();
+  historyWindow_->raise();
+}
+
+void TMainForm::goToHistoryStep(int index) {
+  // The window shows no timeline during a run; the history is the last run's.
+  if (running_ || index < 0 || static_cast<std::size_t>(index) >= history_.Entries().size()) return;
+  const SceneSnapshot& s = history_.Entries()[static_cast<std::size_t>(index)].scene;
+  undo_.begin();
+  restoreScene(s);
+  undo_.end(QStringLiteral("Go to Step %1").arg(s.StepCount));
+}
+
+}  // namespace orb

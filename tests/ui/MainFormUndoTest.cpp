@@ -1,0 +1,383 @@
+// Undo and redo of the scene's changes through the Edit menu and its keys,
+// the run's history, and the question before unsaved work is lost.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QWindow>
+
+#include <functional>
+#include <vector>
+
+#include "figures/SampleScenes.h"
+#include "session/RunHistory.h"
+#include "testkit/DynamicsFixtures.h"
+#include "testkit/LiteralLaw.h"
+#include "ui/CanvasWidget.h"
+#include "ui/HistoryWindow.h"
+#include "ui/MainFormFixture.h"
+#include "ui/SceneNameText.h"
+
+namespace orb::test {
+namespace {
+
+using testing::SameStepState;
+
+// The scene fields a change may touch, compared field by field, bit for bit.
+void ExpectSameScene(const Global& got, const Global& want, const char* where) {
+  SCOPED_TRACE(where);
+  EXPECT_TRUE(SameStepState(got, want));
+  EXPECT_EQ(got.StepCount, want.StepCount);
+  EXPECT_EQ(got.SceneFileName, want.SceneFileName);
+  EXPECT_EQ(got.StartEntry, want.StartEntry);
+  EXPECT_EQ(got.SpiralMode, want.SpiralMode);
+}
+
+// A window on the sixty-taon scene, named by the start file; a second scene
+// beside it for Open.
+class UndoTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    Global other = MakeEasySquareScene();
+    other.Dt = 0.005L;
+    scene_ = writeScene(QStringLiteral("sixty.tgrv"), MakeSixtyTaonScene());
+    other_ = writeScene(QStringLiteral("other.tgrv"), other);
+    writeStartFile(QFile::encodeName(scene_));
+    open();
+  }
+
+  QAction* action(const char* name) { return child<QAction>(name); }
+  // An action's text as the menu shows it: without its Alt-letter marks.
+  static QString Shown(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(
+        QLatin1Char('\x01'), QLatin1Char('&'));
+  }
+  QString undoText() { return Shown(action("Undo1")->text()); }
+  QString redoText() { return Shown(action("Redo1")->text()); }
+  bool modifiedTitle() { return form_->isWindowModified(); }
+
+  // Types into a field and moves the focus on, as leaving it does.
+  void typeAndLeave(const char* name, const QString& text) {
+    auto* field = child<QLineEdit>(name);
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    child<QPushButton>("Go")->setFocus(Qt::TabFocusReason);
+  }
+
+  // The written law's state after `steps` steps of `from` under the settings the controls hold.
+  Global literalRun(Global from, int steps) {
+    const LawSettings s = form_->lawSettings();
+    for (int n = 0; n < steps; ++n) EXPECT_EQ(literal::StepScene(from, s), StepResult::Ok);
+    from.StepCount += steps;
+    return from;
+  }
+
+  QString scene_, other_;
+};
+
+TEST_F(UndoTest, EditMenuStandsBetweenFileAndViewWithItsKeys) {
+  QStringList menus;
+  for (QAction* a : form_->menuBar()->actions()) menus << Shown(a->text());
+  EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Help"}));
+  EXPECT_EQ(action("Undo1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(action("Redo1")->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+  EXPECT_FALSE(action("Undo1")->isEnabled());
+  EXPECT_FALSE(action("Redo1")->isEnabled());
+  EXPECT_EQ(Shown(action("History1")->text()), QStringLiteral("History..."));
+}
+
+// Every kind of change is one entry named after it; undo gives the scene
+// before it and redo the scene after it, bit for bit.
+TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneWhole) {
+  struct Case {
+    QString text;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("Run of 1,234 steps"),
+       [this] {
+         const Global want = literalRun(g(), 1234);
+         runSteps(1234);
+         ExpectSameScene(g(), want, "the run made the written law's states");
+       }},
+      {QStringLiteral("Change B2"), [this] { typeAndLeave("EditB2", QStringLiteral("7.25")); }},
+      {QStringLiteral("Change Dt"), [this] { typeAndLeave("EditDT", QStringLiteral("0.004")); }},
+      {QStringLiteral("Velocity Reset"), [this] { child<QToolButton>("Null00")->click(); }},
+      {QStringLiteral("Open %1").arg(other_),
+       [this] {
+         dialogs_.openPaths = {other_};
+         triggerAction("Open1");
+       }},
+      {QStringLiteral("Edit Taon 17"),
+       [this] {
+         runNew([](TEditDlg& editor) {
+           editor.ShowTaonInEditor(17);
+           auto* x = editor.findChild<QLineEdit*>(QStringLiteral("EditX"));
+           x->setText(QStringLiteral("2.5"));
+           editor.findChild<QPushButton*>(QStringLiteral("Submit"))->click();
+         });
+         EXPECT_TRUE(SameBits(g().X[17], 2.5L));
+       }},
+      {QStringLiteral("Reload"),
+       [this] {
+         Global changed = MakeSixtyTaonScene();  // the file changed on disk meanwhile
+         changed.X[5] = 9;
+         writeScene(QStringLiteral("sixty.tgrv"), changed);
+         triggerAction("Daons1");
+         EXPECT_TRUE(SameBits(g().X[5], 9.0L));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    writeStartFile(QFile::encodeName(scene_));
+    restart();
+    const QByteArray startBefore = readStartFile();
+    const Global before = g();
+    c.change();
+    const Global after = g();
+    const QByteArray startAfter = readStartFile();
+    ASSERT_EQ(undoText(), QStringLiteral("Undo ") + c.text);
+
+    triggerAction("Undo1");
+    ExpectSameScene(g(), before, "undone");
+    EXPECT_EQ(readStartFile(), startBefore);
+    EXPECT_EQ(child<QLabel>("LTime")->text(), QString::number(before.StepCount));
+    EXPECT_EQ(redoText(), QStringLiteral("Redo ") + c.text);
+    EXPECT_FALSE(action("Undo1")->isEnabled());
+
+    triggerAction("Redo1");
+    ExpectSameScene(g(), after, "redone");
+    EXPECT_EQ(readStartFile(), startAfter);
+  }
+}
+
+// Undoing an Open puts the old scene's name back with its start entry and
+// start file, so that the next Save writes the old scene to the old file
+// and leaves the file just opened alone.
+TEST_F(UndoTest, SaveAfterUndoingAnOpenWritesTheOldSceneToItsOwnFile) {
+  const QByteArray otherBytes = readFile(other_);
+  runSteps(3);
+  const Global ran = g();
+  dialogs_.openPaths = {other_};
+  triggerAction("Open1");
+  triggerAction("Undo1");
+  EXPECT_EQ(child<QLineEdit>("FName")->text(), scene_);
+  EXPECT_EQ(readStartFile(), QFile::encodeName(scene_));
+  form_->repaint();
+  triggerAction("Save1");
+  EXPECT_EQ(readFile(other_), otherBytes);
+  Global saved;
+  ASSERT_TRUE(ReadSceneFile(QFile::encodeName(scene_).toStdString(), saved).ok());
+  for (int k : {1, 30, 60}) EXPECT_TRUE(SameBits(saved.X[k], ran.X[k])) << k;
+}
+
+// In a text field or the memo, Ctrl+Z and Ctrl+Y act on its text; elsewhere
+// on the scene.
+TEST_F(UndoTest, UndoKeysActOnTheFocusedTextOrOnTheScene) {
+  runSteps(4);
+  const Global ran = g();
+  auto* dt = child<QLineEdit>("EditDT");
+  const QString dtText = dt->text();
+  dt->setFocus(Qt::TabFocusReason);
+  dt->selectAll();
+  QTest::keyClicks(dt, QStringLiteral("5"));
+  QTest::keyClick(dt, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(dt->text(), dtText);
+  ExpectSameScene(g(), ran, "a field's Ctrl+Z leaves the scene");
+  QTest::keyClick(dt, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(dt->text(), QStringLiteral("5"));
+  dt->setText(dtText);
+
+  auto* memo = child<QPlainTextEdit>("Comment");
+  memo->setFocus(Qt::TabFocusReason);
+  const QString memoText = memo->toPlainText();
+  QTest::keyClicks(memo, QStringLiteral("note"));
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo->toPlainText(), memoText);
+  ExpectSameScene(g(), ran, "the memo's Ctrl+Z leaves the scene");
+
+  auto* go = child<QPushButton>("Go");
+  go->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(go, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(g().StepCount, 0);
+  QTest::keyClick(go, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  ExpectSameScene(g(), ran, "Ctrl+Shift+Z");
+  QTest::keyClick(go, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(go, Qt::Key_Y, Qt::ControlModifier);
+  ExpectSameScene(g(), ran, "Ctrl+Y");
+}
+
+// Undo during a run stops it first, then undoes the whole run.
+TEST_F(UndoTest, UndoDuringARunStopsItAndUndoesIt) {
+  const Global before = g();
+  QObject::connect(form_.get(), &TMainForm::stepCompleted, [this](int step) {
+    if (step == 5) triggerAction("Undo1");
+  });
+  QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+  EXPECT_TRUE(g().Stopped);
+  ExpectSameScene(g(), before, "after the undo");
+  EXPECT_EQ(redoText(), QStringLiteral("Redo Run of 5 steps"));
+}
+
+// The law settings are part of every entry: undo puts the controls back.
+TEST_F(UndoTest, UndoPutsTheLawSettingsBack) {
+  child<QRadioButton>("PolyExpSum")->setChecked(true);
+  child<QCheckBox>("CheckBox2")->setChecked(true);
+  child<QCheckBox>("Cool")->setChecked(true);
+  const LawSettings before = form_->lawSettings();
+  runSteps(2);
+  child<QRadioButton>("Exponential")->setChecked(true);
+  child<QCheckBox>("Cool")->setChecked(false);
+  triggerAction("Undo1");
+  const LawSettings got = form_->lawSettings();
+  EXPECT_EQ(got.formula, before.formula);
+  EXPECT_EQ(got.LeaveOutT2, before.LeaveOutT2);
+  EXPECT_EQ(got.Cool, before.Cool);
+}
+
+// View > History... shows the run's kept steps; going to one gives the
+// written law's state there (an undoable change), and running on from it
+// makes the first run's later states again.
+TEST_F(UndoTest, HistoryGoesBackToAKeptStepAndRunsOnAsBefore) {
+  form_->setHistoryBound(12 * sizeof(SceneSnapshot));
+  const Global start = g();
+  runSteps(200);
+  const Global end = g();
+  ASSERT_GT(form_->runHistory().Spacing(), 1) << "thinned";
+  triggerAction("History1");
+  HistoryWindow* history = form_->historyWindow();
+  ASSERT_NE(history, nullptr);
+  auto* timeline = history->findChild<QSlider*>(QStringLiteral("Timeline"));
+  ASSERT_EQ(timeline->maximum() + 1, static_cast<int>(form_->runHistory().Entries().size()));
+  history->choose(3);
+  const int step = form_->runHistory().Entries()[3].scene.StepCount;
+  EXPECT_EQ(history->findChild<QLabel*>(QStringLiteral("ChosenStep"))->text(), QStringLiteral("Step %1").arg(step));
+  history->findChild<QPushButton*>(QStringLiteral("GoToStep"))->click();
+
+  ExpectSameScene(g(), literalRun(start, step), "the kept step");
+  EXPECT_EQ(undoText(), QStringLiteral("Undo Go to Step %1").arg(step));
+  runSteps(200 - step);
+  ExpectSameScene(g(), end, "run on to the end");
+  // A new branch; the first run's end is one undo of the new run and one of the step away.
+  triggerAction("Undo1");
+  triggerAction("Undo1");
+  ExpectSameScene(g(), end, "the first run's end");
+}
+
+// The title carries the modified state and nothing besides the caption.
+TEST_F(UndoTest, TitleShowsTheModifiedState) {
+  EXPECT_EQ(form_->windowHandle()->title(), QStringLiteral(" << Orbilume >>"));
+  EXPECT_FALSE(modifiedTitle());
+  runSteps(2);
+  EXPECT_TRUE(modifiedTitle());
+  EXPECT_EQ(form_->windowHandle()->title(), QStringLiteral(" << Orbilume >>*"));
+  triggerAction("Save1");
+  EXPECT_FALSE(modifiedTitle());
+  triggerAction("Undo1");
+  EXPECT_TRUE(modifiedTitle()) << "the saved scene is no longer the one shown";
+  triggerAction("Redo1");
+  EXPECT_FALSE(modifiedTitle());
+}
+
+// Closing, Open, New and reload ask about a modified scene, and only then.
+TEST_F(UndoTest, ModifiedSceneIsNotLostWithoutAQuestion) {
+  struct Case {
+    const char* name;
+    bool modify;
+    SaveChoice answer;
+    bool sceneSaved;
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"unmodified", false, SaveChoice::Cancel, false, true},
+      {"discard", true, SaveChoice::Discard, false, true},
+      {"cancel", true, SaveChoice::Cancel, false, false},
+      {"save", true, SaveChoice::Save, true, true},
+  };
+  const char* commands[] = {"Exit1", "Open1", "Daons1"};
+  for (const char* command : commands) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(command) + " " + c.name);
+      writeStartFile(QFile::encodeName(scene_));
+      writeScene(QStringLiteral("sixty.tgrv"), MakeSixtyTaonScene());
+      restart();
+      prompts_.saveQuestions.clear();
+      if (c.modify) runSteps(3);
+      const Global before = g();
+      prompts_.saveAnswers = {c.answer};
+      dialogs_.openPaths = {other_};
+      triggerAction(command);
+      QApplication::processEvents();
+      EXPECT_EQ(prompts_.saveQuestions,
+                c.modify ? std::vector<QString>{QStringLiteral("Save changes to \"%1\"?").arg(scene_)}
+                         : std::vector<QString>{});
+      Global saved;
+      ASSERT_TRUE(ReadSceneFile(QFile::encodeName(scene_).toStdString(), saved).ok());
+      EXPECT_EQ(SameBits(saved.X[1], before.X[1]), c.sceneSaved || !c.modify);
+      const bool closed = !form_->isVisible();
+      const bool opened = g().SceneFileName == FileSystemName(other_);
+      // The reload keeps the step count and may read what was just saved: it shows in the cleared mark.
+      const bool reloaded = !modifiedTitle();
+      if (command == std::string("Exit1")) {
+        EXPECT_EQ(closed, c.goesOn);
+      } else if (command == std::string("Open1")) {
+        EXPECT_EQ(opened, c.goesOn);
+      } else if (c.modify) {
+        EXPECT_EQ(reloaded, c.goesOn);
+      }
+      if (!c.goesOn) ExpectSameScene(g(), before, "kept as it was");
+    }
+  }
+}
+
+// A Save that fails keeps the window open.
+TEST_F(UndoTest, FailedSaveKeepsTheWindowOpen) {
+  // A scene path below a file: the scene cannot be written there.
+  writeFile(path(QStringLiteral("file")), "x");
+  writeStartFile(QFile::encodeName(path(QStringLiteral("file/scene.tgrv"))));
+  restart();
+  runSteps(2);
+  prompts_.saveAnswers = {SaveChoice::Save};
+  triggerAction("Exit1");
+  EXPECT_EQ(prompts_.saveQuestions.size(), 1u);
+  EXPECT_FALSE(prompts_.errors.empty());
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_TRUE(modifiedTitle());
+}
+
+// Exit during a run stops the run, then asks.
+TEST_F(UndoTest, ExitDuringARunStopsItThenAsks) {
+  prompts_.saveAnswers = {SaveChoice::Cancel};
+  QObject::connect(form_.get(), &TMainForm::stepCompleted, [this](int step) {
+    if (step == 4) triggerAction("Exit1");
+  });
+  QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+  EXPECT_TRUE(g().Stopped);
+  EXPECT_EQ(g().StepCount, 4);
+  EXPECT_EQ(prompts_.saveQuestions.size(), 1u);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(undoText(), QStringLiteral("Undo Run of 4 steps"));
+}
+
+// The bound on the entries: the oldest go, and the Edit menu says so.
+TEST_F(UndoTest, OldestEntriesGoAtTheBoundAndTheMenuSaysSo) {
+  form_->sceneUndo().setByteBound(3 * 2 * sizeof(SceneSnapshot));
+  EXPECT_FALSE(action("UndoDropped")->isVisible());
+  for (int run = 0; run < 4; ++run) runSteps(1);
+  EXPECT_TRUE(action("UndoDropped")->isVisible());
+  EXPECT_EQ(form_->sceneUndo().stack().count(), 3);
+  for (int i = 0; i < 3; ++i) triggerAction("Undo1");
+  EXPECT_EQ(g().StepCount, 1) << "the first run's entry is gone";
+  EXPECT_FALSE(action("Undo1")->isEnabled());
+}
+
+}  // namespace
+}  // namespace orb::test
