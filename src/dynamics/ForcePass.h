@@ -7,6 +7,7 @@
 
 #include "dynamics/LawConstants.h"
 #include "dynamics/SpinSignal.h"
+#include "dynamics/TenByteValue.h"
 #include "model/Extended.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
@@ -67,14 +68,17 @@ struct ChunkInputs {
 };
 
 // What one thread computes in a pass: its copy of the chunk inputs (what the
-// pass uses of them: CopyChunkInputs) and the terms of the chunks it visited. Per pair p = (a, b): what enters the sum
-// of a (added) and of b (subtracted), each with its sign applied; the second
-// only where the two groups differ, since it is the first otherwise.
+// pass uses of them: CopyChunkInputs) and the terms of the chunks it visited,
+// each with its sign applied, in ten bytes a component (TenByteValue.h). Per
+// pair p = (a, b): onFirst[p], what enters the sum of a (added), by pair in
+// row order, so that a's own row lies in a run; onSecond[b][a], what enters
+// the sum of b (subtracted), by b, so that the terms b gets from the rows
+// before its own lie side by side.
 struct ThreadTerms {
   ChunkInputs in;
   std::uint32_t copiedPass = 0;  // the pass `in` was copied for
-  Extended onFirst[MaxPairs][3];
-  Extended onSecond[MaxPairs][3];
+  TenByteTriple onFirst[MaxPairs];
+  TenByteTriple onSecond[MaxTaons][MaxTaons];
 };
 
 // What one thread reports of its share of a pass.

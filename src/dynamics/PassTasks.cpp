@@ -59,12 +59,10 @@ long long VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
     const int first = a + 1 + (p - in.rowStart[a]);
     const int count = std::min(in.m - first, end - p);
     FormBatch<F>(in, a, first, count, batch);
-    const int ga = in.group[a];
-    const bool unlike[4] = {false, !in.law.alike[ga][1], !in.law.alike[ga][2], !in.law.alike[ga][3]};
     for (int c = 0; c < 3; ++c)
       ComponentTerms<F>(in, batch, a, first, count, c, [&](int i, Extended onA, Extended onB) {
-        out.onFirst[p + i][c] = onA;
-        if (unlike[in.group[first + i]]) out.onSecond[p + i][c] = onB;
+        StoreComponent(out.onFirst[p + i], c, onA);
+        StoreComponent(out.onSecond[first + i][a], c, onB);
       });
     p += count;
   }
@@ -166,30 +164,26 @@ void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int n
 void SumAndMoveBlock(ForceWork& w, int block, const int winners[], bool& nonFinite) {
   const ChunkInputs& in = w.in;
   // Where each chunk's terms are: in its winner's lists.
-  const Extended(*first[MaxPairChunks])[3];
-  const Extended(*second[MaxPairChunks])[3];
-  for (int c = 0; c < w.blockNeeds[block]; ++c) {
-    first[c] = w.terms[winners[c]]->onFirst;
-    second[c] = w.terms[winners[c]]->onSecond;
-  }
-  const Extended* column[MaxTaons];
+  const ThreadTerms* holder[MaxPairChunks];
+  for (int c = 0; c < w.blockNeeds[block]; ++c) holder[c] = w.terms[winners[c]].get();
+  const TenByteTriple* column[MaxTaons];
   for (int a = w.blockBegin[block]; a < w.blockBegin[block + 1]; ++a) {
-    // The terms before a lie one in each row, most in other threads' caches:
-    // finding them all first lets the processor fetch them side by side.
+    // The terms before a lie one in each row, in the lists of the rows'
+    // winners, most in other threads' caches: finding them all first lets
+    // the processor fetch them side by side.
     for (int b = 0; b < a; ++b) {
       const int p = in.rowStart[b] + (a - b - 1);
-      const int c = w.chunkOfPair[p];
-      column[b] = in.law.alike[in.group[b]][in.group[a]] ? first[c][p] : second[c][p];
+      column[b] = &holder[w.chunkOfPair[p]]->onSecond[a][b];
       __builtin_prefetch(column[b]);
     }
     Extended sum[3] = {0, 0, 0};
     // Partners before a: a is the second taon of the pair (b, a), in row b.
     for (int b = 0; b < a; ++b)
-      for (int c = 0; c < 3; ++c) sum[c] = sum[c] - column[b][c];
+      for (int c = 0; c < 3; ++c) sum[c] = sum[c] - LoadComponent(*column[b], c);
     // Partners after a, in a's own row.
     for (int p = in.rowStart[a]; p < in.rowStart[a + 1]; ++p) {
-      const Extended* t = first[w.chunkOfPair[p]][p];
-      for (int c = 0; c < 3; ++c) sum[c] = sum[c] + t[c];
+      const TenByteTriple& t = holder[w.chunkOfPair[p]]->onFirst[p];
+      for (int c = 0; c < 3; ++c) sum[c] = sum[c] + LoadComponent(t, c);
     }
     for (int c = 0; c < 3; ++c) w.force[a][c] = sum[c];
     Move(w, a, nonFinite);
