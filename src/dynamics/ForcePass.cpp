@@ -180,12 +180,9 @@ void PlanTasks(ForceWork& w, int threads) {
   w.tasksDone.Store(0);
   for (int t = 0; t < w.threads; ++t) w.tally[t] = WorkerTally{};
   if (w.threads > 1) {
+    // The chunks' signals and their "taken again" marks name the pass they
+    // were written in, so they need no reset here.
     LayOutTasks(w);
-    // Plain stores: the claim word below publishes them.
-    for (int c = 0; c < w.in.chunks; ++c) {
-      w.chunk[c].done.store(ChunkLaidOut(w.pass), std::memory_order_relaxed);
-      w.chunk[c].helped.store(0, std::memory_order_relaxed);
-    }
   } else {
     w.layoutKey = 0;
     w.in.chunks = 0;

@@ -142,15 +142,25 @@ struct ForceWork {
   Extended next[MaxTaons][6];
 };
 
-// A chunk's signal: the pass it was laid out for (modulo 2^27, which only a
-// thread that slept through 2^27 passes could mistake) times 32, plus the
-// winner + 1 once it is done.
-constexpr std::uint32_t ChunkLaidOut(std::uint32_t pass) { return (pass & ((1u << 27) - 1)) * 32; }
+// A chunk's signal: the last pass it was done in (modulo 2^27, which only a
+// thread that slept through 2^26 passes could mistake) times 32, plus its
+// winner + 1 (0 before it was ever done). It is not laid out again for each
+// pass: a signal of an earlier pass means "not done yet", so a new pass
+// writes nothing into the chunks' lines, which the last pass's threads hold
+// in their caches.
+constexpr std::uint32_t PassMask = (1u << 27) - 1;
+constexpr std::uint32_t ChunkPassOf(std::uint32_t signal) { return signal / 32; }
 constexpr std::uint32_t ChunkDoneBy(std::uint32_t pass, int worker) {
-  return ChunkLaidOut(pass) + static_cast<std::uint32_t>(worker) + 1;
+  return (pass & PassMask) * 32 + static_cast<std::uint32_t>(worker) + 1;
 }
 constexpr bool ChunkDoneIn(std::uint32_t signal, std::uint32_t pass) {
-  return signal / 32 * 32 == ChunkLaidOut(pass) && signal % 32 != 0;
+  return ChunkPassOf(signal) == (pass & PassMask) && signal % 32 != 0;
+}
+// The signal was written in a pass after `pass`: the thread asking belongs to
+// a pass that is over.
+constexpr bool ChunkDoneAfter(std::uint32_t signal, std::uint32_t pass) {
+  const std::uint32_t ahead = (ChunkPassOf(signal) - pass) & PassMask;
+  return ahead != 0 && ahead < (1u << 26);
 }
 constexpr int ChunkWinner(std::uint32_t signal) { return static_cast<int>(signal % 32) - 1; }
 

@@ -83,15 +83,20 @@ void DoChunk(ForceWork& w, int chunk, int worker, std::uint32_t pass) {
     case Formula::PE: calls = VisitChunk<Formula::PE>(*in, *w.terms[worker], chunk); break;
     case Formula::PES: calls = VisitChunk<Formula::PES>(*in, *w.terms[worker], chunk); break;
   }
-  // Only over "laid out in this pass": a thread of a pass long over, whose
-  // chunk was laid out again since, changes nothing.
-  std::uint32_t expected = ChunkLaidOut(pass);
-  if (w.chunk[chunk].done.compare_exchange_strong(expected, ChunkDoneBy(pass, worker), std::memory_order_acq_rel)) {
-    w.chunkProgress.Increment();
-    w.tally[worker].calls += calls;
-    Report(w, worker);
-    TaskDone(w);
+  // Only over a signal of an earlier pass. While the chunk is not done in
+  // this pass, the pass is open: the caller waits for every chunk taken. So a
+  // thread of a pass that is over finds the chunk done in its pass or a later
+  // one, and changes nothing.
+  std::atomic<std::uint32_t>& done = w.chunk[chunk].done;
+  std::uint32_t signal = done.load(std::memory_order_acquire);
+  for (;;) {
+    if (ChunkDoneIn(signal, pass) || ChunkDoneAfter(signal, pass)) return;
+    if (done.compare_exchange_weak(signal, ChunkDoneBy(pass, worker), std::memory_order_acq_rel)) break;
   }
+  w.chunkProgress.Increment();
+  w.tally[worker].calls += calls;
+  Report(w, worker);
+  TaskDone(w);
 }
 
 // When chunk c, taken and not done, counts as stalled: so long after it was

@@ -60,5 +60,32 @@ TEST(PassRedo, ChunksOfLostThreadsAreTakenAgain) {
   }
 }
 
+// A chunk's signal is not laid out again for each pass: what a thread of pass
+// `pass` reads of it decides whether it may still finish the chunk (an earlier
+// pass's signal), lost it to another thread (done in its pass), or belongs to
+// a pass that is over (done in a later one), across the wrap of the pass count.
+TEST(PassRedo, ChunkSignalsTellEarlierFromLaterPasses) {
+  constexpr std::uint32_t Wrap = PassMask + 1;
+  struct Case {
+    std::uint32_t signal, pass;
+    bool doneIn, doneAfter;
+  } cases[] = {
+      {0, 1, false, false},                                  // never done
+      {ChunkDoneBy(6, 3), 7, false, false},                  // done in the pass before
+      {ChunkDoneBy(7, 3), 7, true, false},                   // done in this pass, by worker 3
+      {ChunkDoneBy(8, 0), 7, false, true},                   // done in the next pass
+      {ChunkDoneBy(7 + (1u << 25), 2), 7, false, true},      // far later
+      {ChunkDoneBy(Wrap - 1, 1), 0, false, false},           // the pass before, across the wrap
+      {ChunkDoneBy(0, 1), Wrap - 1, false, true},            // the pass after, across the wrap
+      {ChunkDoneBy(Wrap + 5, 4), 5, true, false},            // the count modulo the wrap
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "signal " << c.signal << ", pass " << c.pass);
+    EXPECT_EQ(ChunkDoneIn(c.signal, c.pass), c.doneIn);
+    EXPECT_EQ(ChunkDoneAfter(c.signal, c.pass), c.doneAfter);
+  }
+  EXPECT_EQ(ChunkWinner(ChunkDoneBy(9, 5)), 5);
+}
+
 }  // namespace
 }  // namespace orb::detail
