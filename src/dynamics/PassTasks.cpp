@@ -297,8 +297,13 @@ int AbandonPass(ForceWork& w) {
   std::uint64_t word = w.claim.load(std::memory_order_relaxed);
   for (;;) {
     ClaimWord claim = ClaimWord::Of(word);
+    // The pass ends at the tasks taken: no one takes another, and no one
+    // does again a chunk that was never taken. So every chunk taken is done
+    // in this pass before the caller goes on, which a thread that still
+    // holds one relies on (DoChunk).
     const int taken = std::min(claim.next, claim.tasks);
-    claim.next = claim.tasks;
+    claim.tasks = taken;
+    claim.next = taken;
     if (w.claim.compare_exchange_weak(word, claim.Word(), std::memory_order_relaxed)) return taken;
   }
 }
