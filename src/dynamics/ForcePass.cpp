@@ -35,11 +35,11 @@ void ClosePass(ForceWork& w) {
   while (w.copying.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
 }
 
-// Chunks shrink as the list goes on (each takes a share of what is left), so
-// that threads take large chunks while much is left and the last ones end
-// nearly together. Blocks are a few taons each. The layout depends only on
-// the taons present, the thread count and the cost of a pair, so it is made
-// again only when one of these changed.
+// Chunks shrink as the list goes on (each takes a share of what is left, in
+// whole columns), so that threads take large chunks while much is left and
+// the last ones end nearly together. Blocks are a few taons each. The layout
+// depends only on the taons present, the thread count and the cost of a
+// pair, so it is made again only when one of these changed.
 void LayOutTasks(ForceWork& w) {
   constexpr int MinChunk = 8;
   ChunkInputs& in = w.in;
@@ -50,34 +50,40 @@ void LayOutTasks(ForceWork& w) {
   w.layoutKey = key;
   in.chunks = 0;
   w.blocks = 0;
-  int begin = 0, row = 0;
-  while (begin < w.pairCount) {
-    const int left = w.pairCount - begin;
-    int size = std::max(MinChunk, (left + 2 * w.threads - 1) / (2 * w.threads));
-    if (in.chunks == MaxPairChunks - 1 || size > left) size = left;
-    while (in.rowStart[row + 1] <= begin) ++row;
-    in.chunkBegin[in.chunks] = begin;
-    in.chunkRow[in.chunks] = row;
+  int left = w.pairCount;
+  for (int x = in.m - 1; x >= 0;) {
+    const int target = std::max(MinChunk, (left + 2 * w.threads - 1) / (2 * w.threads));
+    in.chunkColumn[in.chunks] = x;
+    int size = 0;
+    // Column x holds x pairs; the last chunk takes what is left.
+    do {
+      size += x;
+      w.chunkOfColumn[x] = static_cast<std::uint8_t>(in.chunks);
+      --x;
+    } while (x >= 0 && (size < target || in.chunks == MaxPairChunks - 1));
+    if (x == 0) {  // column 0 has no pairs: it goes with the chunk before
+      w.chunkOfColumn[0] = static_cast<std::uint8_t>(in.chunks);
+      x = -1;
+    }
     // Three times what the chunk should take, and a little more: a thread
     // that took it so long ago has most likely lost its core.
     w.stallNs[in.chunks] = 20'000 + 3 * pairNs * size;
-    for (int p = begin; p < begin + size; ++p) w.chunkOfPair[p] = static_cast<std::uint8_t>(in.chunks);
+    left -= size;
     ++in.chunks;
-    begin += size;
   }
-  in.chunkBegin[in.chunks] = w.pairCount;
+  in.chunkColumn[in.chunks] = -1;
 
+  // The row of taon a lies in the columns after a, and a's column sum in its
+  // own column: a block needs the chunks up to the one holding the column of
+  // its first taon.
   const int perBlock = std::max(1, (in.m + 3 * w.threads - 1) / (3 * w.threads));
-  int needs = 0;
-  for (int a = 0; a < in.m; a += perBlock) {
-    const int end = std::min(in.m, a + perBlock);
-    // The rows up to the block's last taon end at pair rowStart[end].
-    while (needs < in.chunks && in.chunkBegin[needs] < in.rowStart[end]) ++needs;
-    w.blockBegin[w.blocks] = a;
-    w.blockNeeds[w.blocks] = needs;
+  for (int end = in.m; end > 0; end -= perBlock) {
+    const int first = std::max(0, end - perBlock);
+    w.blockFirst[w.blocks] = first;
+    w.blockEnd[w.blocks] = end;
+    w.blockNeeds[w.blocks] = w.chunkOfColumn[first] + 1;
     ++w.blocks;
   }
-  w.blockBegin[w.blocks] = in.m;
 }
 
 }  // namespace
@@ -131,8 +137,7 @@ void CopyChunkInputs(const ChunkInputs& from, ChunkInputs& to) {
   std::memcpy(to.odd, from.odd, m);
   std::memcpy(to.rowStart, from.rowStart, sizeof(int) * (m + 1));
   to.chunks = from.chunks;
-  std::memcpy(to.chunkBegin, from.chunkBegin, sizeof(int) * (from.chunks + 1));
-  std::memcpy(to.chunkRow, from.chunkRow, sizeof(int) * from.chunks);
+  std::memcpy(to.chunkColumn, from.chunkColumn, sizeof(int) * (from.chunks + 1));
 }
 
 void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {

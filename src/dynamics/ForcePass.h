@@ -18,11 +18,16 @@
 // PassTasks.cpp only compute.
 //
 // A pass on several threads is one list of tasks taken in turn: first the
-// chunks of the pair list (row by row: the pairs (a, b) of present taons
-// a < b, ascending), then the blocks of taons, each of which sums the forces
-// of its taons and moves them. Taon a's terms all lie in the rows up to its
-// own, so a block waits only for the chunks that hold those rows, while the
-// last chunks are still being visited. The caller hands the pass over once
+// chunks of the pairs, then the blocks of taons, each of which sums the
+// forces of its taons and moves them. The law sums the force on taon x over
+// its partners in ascending order: first the pairs (b, x) of every b < x
+// (the column of x), then those of its own row. A chunk is a run of whole
+// columns, so its thread forms the first part of each sum as it goes and
+// keeps only the terms on the first taons; a block adds the terms of its
+// taons' rows to that. Columns are visited from the last taon down, the long
+// ones first, so the last chunks are short and end nearly together, and the
+// row of taon a lies in the columns after a: a block of the last taons waits
+// only for the first chunks, while the last ones are still being visited. The caller hands the pass over once
 // and takes it back once, when the last task is done, whether or not every
 // thread it called has even started; the threads meet nowhere else.
 //
@@ -57,28 +62,26 @@ struct ChunkInputs {
   Extended pos[3][MaxTaons];  // X, Y, Z
   std::uint8_t group[MaxTaons];
   std::uint8_t odd[MaxTaons];  // taon number odd
-  // rowStart[a]: index of the pair (a, a + 1); rowStart[m - 1] = rowStart[m]
-  // = the number of pairs.
+  // rowStart[a]: index of the pair (a, a + 1) in row order; rowStart[m - 1]
+  // = rowStart[m] = the number of pairs.
   int rowStart[MaxTaons + 1];
-  // Chunk c holds the pairs chunkBegin[c] .. chunkBegin[c + 1] - 1, starting
-  // in row chunkRow[c].
+  // Chunk c holds the columns chunkColumn[c] down to chunkColumn[c + 1] + 1
+  // (the last chunk ends with column 0, which has no pairs).
   int chunks = 0;
-  int chunkBegin[MaxPairChunks + 1];
-  int chunkRow[MaxPairChunks];
+  int chunkColumn[MaxPairChunks + 1];
 };
 
 // What one thread computes in a pass: its copy of the chunk inputs (what the
-// pass uses of them: CopyChunkInputs) and the terms of the chunks it visited,
-// each with its sign applied, in ten bytes a component (TenByteValue.h). Per
-// pair p = (a, b): onFirst[p], what enters the sum of a (added), by pair in
-// row order, so that a's own row lies in a run; onSecond[b][a], what enters
-// the sum of b (subtracted), by b, so that the terms b gets from the rows
-// before its own lie side by side.
+// pass uses of them: CopyChunkInputs) and, for the columns it visited, the
+// sum of each column's taon over its column (columnSum[x]) and what each
+// pair (b, x) adds to the sum of b, with its sign applied (onFirst[b][x], in
+// ten bytes a component: TenByteValue.h), laid out by b so that a row lies
+// side by side.
 struct ThreadTerms {
   ChunkInputs in;
   std::uint32_t copiedPass = 0;  // the pass `in` was copied for
-  TenByteTriple onFirst[MaxPairs];
-  TenByteTriple onSecond[MaxTaons][MaxTaons];
+  Extended columnSum[MaxTaons][3];
+  TenByteTriple onFirst[MaxTaons][MaxTaons];
 };
 
 // What one thread reports of its share of a pass.
@@ -109,14 +112,15 @@ struct ForceWork {
   const Global* nextSource = nullptr;
   Extended startNext[MaxTaons][6];  // XNext, YNext, ZNext, UNext, VNext, WNext
 
-  // The task list: block b holds the taons blockBegin[b] .. blockBegin[b + 1]
-  // - 1 and needs the chunks before blockNeeds[b].
+  // The task list: block b holds the taons blockFirst[b] .. blockEnd[b] - 1
+  // and needs the chunks before blockNeeds[b]; blocks go from the last taons
+  // down, as the columns do.
   int threads = 1;
   std::uint64_t layoutKey = 0;  // what the layout below was made for
   int blocks = 0;
-  int blockBegin[MaxTaons + 1];
+  int blockFirst[MaxTaons], blockEnd[MaxTaons];
   int blockNeeds[MaxTaons];
-  std::uint8_t chunkOfPair[MaxPairs];
+  std::uint8_t chunkOfColumn[MaxTaons];
   std::int64_t stallNs[MaxPairChunks];  // a chunk taken this long ago and not done is done again
   std::uint32_t pass = 0;               // numbers the passes, from 1
   std::int64_t startedNs = 0;           // steady clock when the pass was handed over

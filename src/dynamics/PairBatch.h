@@ -120,4 +120,65 @@ inline void ComponentTerms(const ChunkInputs& w, const PairBatch& batch, int a, 
   }
 }
 
+// The same by column: the pairs (b, x) of every b before x, x the second
+// taon of each. A pass shared among threads visits whole columns, so that the
+// terms on x enter its sum as they come, partners in ascending order as the
+// law sums them before its own row; batch index i is b. Each value is the
+// same operation on the same operands as in a row: first minus second in the
+// distance and in d / r, the term on the first taon with the second's group
+// constants and the term on the second with the first's.
+template <Formula F>
+void FormColumnBatch(const ChunkInputs& w, int x, PairBatch& batch) {
+  const Extended xx = w.pos[0][x], yx = w.pos[1][x], zx = w.pos[2][x];
+  for (int b = 0; b < x; ++b) batch.r[b] = Distance(w.pos[0][b] - xx, w.pos[1][b] - yx, w.pos[2][b] - zx);
+  const int gx = w.group[x];
+  for (int b = 0; b < x; ++b) {
+    batch.negated[b] = TermEntersNegated(F, PairFactorNegative(w, b, x));
+    FormPairFactors<F>(w, w.group[b], gx, !w.law.alike[w.group[b]][gx], b, batch);
+  }
+}
+
+// Component c of the terms of the column batch's pairs (b, x), b = begin ..
+// end - 1, all of one group: sink(b, onB, onX) gets what the pair adds to the
+// sum of b and subtracts from the sum of x, each with its sign applied.
+template <Formula F, class Sink>
+inline void ColumnComponentRun(const ChunkInputs& w, const PairBatch& batch, int x, int begin, int end, int c,
+                               Sink&& sink) {
+  const int gx = w.group[x], gb = w.group[begin];
+  const Extended Ax = w.law.group[gx].A, Bx = w.law.group[gx].B;
+  const Extended cx = w.pos[c][x];
+  if (w.law.alike[gb][gx]) {
+    for (int b = begin; b < end; ++b) {
+      const Extended unit = (w.pos[c][b] - cx) / batch.r[b];
+      Extended t = Term<F>(Ax, Bx, batch.factor[b][0], batch.rMinus2[b], batch.fall[b], unit);
+      if (batch.negated[b]) t = -t;
+      sink(b, t, t);
+    }
+  } else {
+    const Extended Ab = w.law.group[gb].A, Bb = w.law.group[gb].B;
+    for (int b = begin; b < end; ++b) {
+      const Extended unit = (w.pos[c][b] - cx) / batch.r[b];
+      Extended t = Term<F>(Ax, Bx, batch.factor[b][0], batch.rMinus2[b], batch.fall[b], unit);
+      Extended u = Term<F>(Ab, Bb, batch.factor[b][1], batch.rMinus2[b], batch.fall[b], unit);
+      if (batch.negated[b]) {
+        t = -t;
+        u = -u;
+      }
+      sink(b, t, u);
+    }
+  }
+}
+
+// ColumnComponentRun over the whole column, a run of partners of one group
+// at a time.
+template <Formula F, class Sink>
+inline void ColumnComponentTerms(const ChunkInputs& w, const PairBatch& batch, int x, int c, Sink&& sink) {
+  for (int begin = 0; begin < x;) {
+    int end = begin + 1;
+    while (end < x && w.group[end] == w.group[begin]) ++end;
+    ColumnComponentRun<F>(w, batch, x, begin, end, c, sink);
+    begin = end;
+  }
+}
+
 }  // namespace orb::detail

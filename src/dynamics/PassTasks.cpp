@@ -49,22 +49,21 @@ void Report(ForceWork& w, int worker) {
   if (worker != 0) w.tally[worker].flags = std::fetestexcept(FloatFaultGuard::FaultFlags);
 }
 
-// The pairs of one chunk into a thread's term lists, row segment by row
-// segment; returns the calls of the maths library it made.
+// The columns of one chunk into a thread's lists: each column's sum and the
+// terms on the first taons; returns the calls of the maths library it made.
 template <Formula F>
 long long VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
   PairBatch batch;
-  const int end = in.chunkBegin[chunk + 1];
-  for (int a = in.chunkRow[chunk], p = in.chunkBegin[chunk]; p < end; ++a) {
-    const int first = a + 1 + (p - in.rowStart[a]);
-    const int count = std::min(in.m - first, end - p);
-    FormBatch<F>(in, a, first, count, batch);
-    for (int c = 0; c < 3; ++c)
-      ComponentTerms<F>(in, batch, a, first, count, c, [&](int i, Extended onA, Extended onB) {
-        StoreComponent(out.onFirst[p + i], c, onA);
-        StoreComponent(out.onSecond[first + i][a], c, onB);
+  for (int x = in.chunkColumn[chunk]; x > in.chunkColumn[chunk + 1]; --x) {
+    FormColumnBatch<F>(in, x, batch);
+    for (int c = 0; c < 3; ++c) {
+      Extended sum = 0;
+      ColumnComponentTerms<F>(in, batch, x, c, [&](int b, Extended onB, Extended onX) {
+        StoreComponent(out.onFirst[b][x], c, onB);
+        sum = sum - onX;
       });
-    p += count;
+      out.columnSum[x][c] = sum;
+    }
   }
   return batch.calls;
 }
@@ -163,31 +162,23 @@ void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int n
   }
 }
 
-// Sums the forces of the taons of block `block` from the winners' term
-// lists, partners in ascending order as RunAlone sums them, and moves the
-// taons.
+// Finishes the sums of the taons of block `block` from the winners' lists,
+// each column sum with the terms of the taon's row in ascending order, as
+// RunAlone sums them, and moves the taons.
 void SumAndMoveBlock(ForceWork& w, int block, const int winners[], bool& nonFinite) {
   const ChunkInputs& in = w.in;
-  // Where each chunk's terms are: in its winner's lists.
-  const ThreadTerms* holder[MaxPairChunks];
-  for (int c = 0; c < w.blockNeeds[block]; ++c) holder[c] = w.terms[winners[c]].get();
-  const TenByteTriple* column[MaxTaons];
-  for (int a = w.blockBegin[block]; a < w.blockBegin[block + 1]; ++a) {
-    // The terms before a lie one in each row, in the lists of the rows'
-    // winners, most in other threads' caches: finding them all first lets
-    // the processor fetch them side by side.
-    for (int b = 0; b < a; ++b) {
-      const int p = in.rowStart[b] + (a - b - 1);
-      column[b] = &holder[w.chunkOfPair[p]]->onSecond[a][b];
-      __builtin_prefetch(column[b]);
-    }
-    Extended sum[3] = {0, 0, 0};
-    // Partners before a: a is the second taon of the pair (b, a), in row b.
-    for (int b = 0; b < a; ++b)
-      for (int c = 0; c < 3; ++c) sum[c] = sum[c] - LoadComponent(*column[b], c);
-    // Partners after a, in a's own row.
-    for (int p = in.rowStart[a]; p < in.rowStart[a + 1]; ++p) {
-      const TenByteTriple& t = holder[w.chunkOfPair[p]]->onFirst[p];
+  // Whose lists hold each column: its chunk's winner's.
+  const ThreadTerms* holder[MaxTaons];
+  for (int x = w.blockFirst[block]; x < in.m; ++x) holder[x] = w.terms[winners[w.chunkOfColumn[x]]].get();
+  for (int a = w.blockFirst[block]; a < w.blockEnd[block]; ++a) {
+    // The row's terms lie side by side in each winner's lists, most in other
+    // threads' caches: asking for them all first lets the processor fetch
+    // them side by side.
+    for (int x = a + 1; x < in.m; x += 2) __builtin_prefetch(&holder[x]->onFirst[a][x]);
+    Extended sum[3];
+    for (int c = 0; c < 3; ++c) sum[c] = holder[a]->columnSum[a][c];
+    for (int x = a + 1; x < in.m; ++x) {
+      const TenByteTriple& t = holder[x]->onFirst[a][x];
       for (int c = 0; c < 3; ++c) sum[c] = sum[c] + LoadComponent(t, c);
     }
     for (int c = 0; c < 3; ++c) w.force[a][c] = sum[c];
