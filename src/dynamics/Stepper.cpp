@@ -4,9 +4,12 @@
 #include <cfenv>
 #include <chrono>
 
+#include <time.h>
+
 #include "dynamics/CpuBudget.h"
 #include "dynamics/FloatFaultGuard.h"
 #include "dynamics/ForcePass.h"
+#include "dynamics/OtherLoad.h"
 #include "dynamics/ThreadPolicy.h"
 #include "dynamics/WorkerPool.h"
 
@@ -22,9 +25,22 @@ constexpr int MinPairsPerThread = 8;
 // its search where every thread gets the second.
 constexpr long long LeastWorkPerThreadNs = 10'000;
 constexpr long long FirstWorkPerThreadNs = 25'000;
+// How often the automatic setting looks at what other programs keep busy,
+// and how many processors (in thousandths) make the machine count as shared
+// and, once shared, quiet again.
+constexpr std::int64_t LoadSampleNs = 250'000'000;
+constexpr int SharedFromMilliCpus = 1000;
+constexpr int QuietBelowMilliCpus = 500;
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor time of the whole process, every thread's.
+std::int64_t ProcessCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 }  // namespace
@@ -35,6 +51,7 @@ Stepper::Stepper()
     : work_(std::make_unique<detail::ForceWork>()),
       pool_(std::make_unique<detail::WorkerPool>()),
       policy_(std::make_unique<detail::ThreadPolicy>()),
+      otherLoad_(std::make_unique<detail::OtherLoad>()),
       machineThreads_(std::min(detail::MachineThreads(), detail::MaxStepThreads)) {}
 
 Stepper::~Stepper() {
@@ -69,6 +86,7 @@ void Stepper::BeginPass(int threads) {
   if (poolJustMade_) pool_->SetSize(poolSize);
   detail::PlanTasks(w, threads);
   lastThreadCount_ = w.threads;
+  passCpuStartNs_ = chosenByPolicy_ && policy_->WantsProcessorTime() ? ProcessCpuNs() : -1;
   passStartNs_ = NowNs();
   // Integer arithmetic only: a step's floating-point flags are the law's.
   if (lastFinishNs_ != 0) gapNs_ += (passStartNs_ - lastFinishNs_ - gapNs_) / 5;
@@ -91,8 +109,16 @@ void Stepper::FinishPass() {
   const std::int64_t back = NowNs();
   recentPassNs_ = recentPassNs_ == 0 ? back - passStartNs_ : recentPassNs_ + (back - passStartNs_ - recentPassNs_) / 8;
   const long long calls = std::max(1LL, detail::PassCalls(w));
-  if (chosenByPolicy_ && !poolJustMade_)
-    policy_->Record(lastThreadCount_, (back - passStartNs_) * 1024 / calls);
+  if (chosenByPolicy_ && !poolJustMade_) {
+    const std::int64_t cpu = passCpuStartNs_ >= 0 ? (ProcessCpuNs() - passCpuStartNs_) * 1024 / calls : -1;
+    policy_->Record(lastThreadCount_, (back - passStartNs_) * 1024 / calls, cpu);
+  }
+  if (chosenByPolicy_ && back - lastLoadSampleNs_ >= LoadSampleNs) {
+    lastLoadSampleNs_ = back;
+    const int others = otherLoad_->SampleNow();
+    if (others >= 0)
+      policy_->SetShared(others >= (policy_->Shared() ? QuietBelowMilliCpus : SharedFromMilliCpus));
+  }
   lastFinishNs_ = back;
 }
 

@@ -14,6 +14,7 @@ namespace detail {
 struct ForceWork;
 class WorkerPool;
 class ThreadPolicy;
+class OtherLoad;
 }  // namespace detail
 
 enum class StepResult;  // StepScene.h
@@ -112,6 +113,8 @@ class Stepper {
   std::unique_ptr<detail::ForceWork> work_;
   std::unique_ptr<detail::WorkerPool> pool_;
   std::unique_ptr<detail::ThreadPolicy> policy_;
+  std::unique_ptr<detail::OtherLoad> otherLoad_;
+  std::int64_t lastLoadSampleNs_ = 0;  // when the automatic setting last looked at the machine's load
   int machineThreads_;
   int threadSetting_ = 0;
   int lastThreadCount_ = 1;
@@ -119,6 +122,7 @@ class Stepper {
   bool chosenByPolicy_ = false;  // the running pass's count came from the policy
   bool poolJustMade_ = false;    // the running pass is the first on new threads
   std::int64_t passStartNs_ = 0, lastFinishNs_ = 0;
+  std::int64_t passCpuStartNs_ = -1;  // the process's processor time at the pass's start, where it counts
   // Running mean of the time between two passes, which sets how long idle
   // workers spin.
   std::int64_t gapNs_ = 0;

@@ -76,6 +76,27 @@ int ThreadPolicy::Choose(int cap, std::uint64_t key, int start) {
   return OnCandidate(trialPass_) ? ladder_[candidate_] : ladder_[index_];
 }
 
+void ThreadPolicy::SetShared(bool shared) {
+  if (shared == shared_) return;
+  shared_ = shared;
+  if (shared) {
+    due_[Down] = std::min(due_[Down], 2);
+  } else {
+    due_[Up] = std::min(due_[Up], 2);
+  }
+}
+
+bool ThreadPolicy::TrialHasCpu() const {
+  return *std::min_element(std::begin(settledCpu_), std::end(settledCpu_)) >= 0 &&
+         *std::min_element(std::begin(candidateCpu_), std::end(candidateCpu_)) >= 0;
+}
+
+__int128 ThreadPolicy::TrialCost(const std::int64_t (&times)[TrialPasses], const std::int64_t (&cpu)[TrialPasses],
+                                 bool withCpu) {
+  const __int128 wall = TrialMedian(times);
+  return withCpu ? wall * TrialMedian(cpu) : wall;
+}
+
 int ThreadPolicy::Neighbour(Direction d) const {
   const int i = d == Up ? index_ + 1 : index_ - 1;
   return i >= 0 && i < rungs_ ? i : -1;
@@ -89,7 +110,7 @@ void ThreadPolicy::StartTrial(Direction d, int candidate) {
   lastTried_ = d;
 }
 
-void ThreadPolicy::Record(int threads, std::int64_t ns) {
+void ThreadPolicy::Record(int threads, std::int64_t ns, std::int64_t cpuNs) {
   if (trying_) {
     const bool onCandidate = OnCandidate(trialPass_);
     if (threads != (onCandidate ? ladder_[candidate_] : ladder_[index_])) return;
@@ -99,7 +120,12 @@ void ThreadPolicy::Record(int threads, std::int64_t ns) {
     // subscript of a conditional between two arrays.
     const int inRun = trialPass_ % RunLength;
     std::int64_t* const times = onCandidate ? candidateTimes_ : settledTimes_;
-    if (inRun != 0) times[trialPass_ / (2 * RunLength) * (RunLength - 1) + inRun - 1] = ns;
+    std::int64_t* const cpu = onCandidate ? candidateCpu_ : settledCpu_;
+    const int slot = trialPass_ / (2 * RunLength) * (RunLength - 1) + inRun - 1;
+    if (inRun != 0) {
+      times[slot] = ns;
+      cpu[slot] = shared_ ? cpuNs : -1;
+    }
     if (++trialPass_ == TrialLength) Decide();
     return;
   }
@@ -149,7 +175,8 @@ void ThreadPolicy::Decide() {
     // twice as long if not, since a pass on one thread is the dearest trial.
     const std::int64_t settled = TrialMedian(settledTimes_);
     const std::int64_t one = TrialMedian(candidateTimes_);
-    if (one * 100 <= settled * (100 + SlackForFewerPercent)) {
+    if (TrialCost(candidateTimes_, candidateCpu_, TrialHasCpu()) * 100 <=
+        TrialCost(settledTimes_, settledCpu_, TrialHasCpu()) * (100 + SlackForFewerPercent)) {
       index_ = 0;
       ++changes_;
       bottomWait_ = FirstBottomWait;
@@ -173,8 +200,10 @@ void ThreadPolicy::Decide() {
   const std::int64_t margin =
       std::min<std::int64_t>(30, std::max({GainForMorePercent, TrialSpreadPercent(settledTimes_) / 2,
                                            TrialSpreadPercent(candidateTimes_) / 2}));
-  const bool taken = d == Up ? candidate * 100 < settled * (100 - margin)
-                             : candidate * 100 <= settled * (100 + SlackForFewerPercent);
+  const __int128 candidateCost = TrialCost(candidateTimes_, candidateCpu_, TrialHasCpu()) * 100;
+  const __int128 settledCost = TrialCost(settledTimes_, settledCpu_, TrialHasCpu());
+  const bool taken = d == Up ? candidateCost < settledCost * (100 - margin)
+                             : candidateCost <= settledCost * (100 + SlackForFewerPercent);
   if (taken) {
     index_ = candidate_;
     ++changes_;

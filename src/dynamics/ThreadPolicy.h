@@ -14,8 +14,12 @@ namespace orb::detail {
 // quieter; pass times that stay far from what the last trial measured
 // (another program took or left cores) start the search again soon, and
 // when passes got slower, first against one thread. Equally fast, it prefers
-// fewer threads. Pure integer arithmetic on what it
-// is told (it raises no floating-point flag in a step): the engine measures.
+// fewer threads. While other programs keep processors busy, a count is
+// judged by the processor time of its passes as well: a trial keeps the
+// count with the least processor time times wall time, so a step up must
+// save at least as large a share of wall time as it adds in processor time.
+// Pure integer arithmetic on what it is told (it raises no floating-point
+// flag in a step): the engine measures.
 class ThreadPolicy {
  public:
   // The count for the next pass, from 1 to cap. key names the work (the
@@ -24,14 +28,26 @@ class ThreadPolicy {
   int Choose(int cap, std::uint64_t key, int start);
 
   // Tells the time of a pass run on `threads` threads, the count the last
-  // Choose gave (its wall time, or that per unit of its work).
-  void Record(int threads, std::int64_t ns);
+  // Choose gave (its wall time, or that per unit of its work), and the
+  // processor time the process spent in it (in the same unit; -1: not
+  // measured).
+  void Record(int threads, std::int64_t ns, std::int64_t cpuNs = -1);
+
+  // Whether the next pass's processor time counts: in a trial on a shared
+  // machine (measuring it costs a little, so only then).
+  bool WantsProcessorTime() const { return shared_ && trying_; }
 
   // The count the policy has settled on (trials aside).
   int Settled() const { return ladder_[index_]; }
 
   // How often the settled count changed since the policy was made.
   long long Changes() const { return changes_; }
+
+  // Whether other programs want processors now. A change has the policy try
+  // its neighbours soon: fewer threads when the machine got shared, more
+  // when it got quiet.
+  void SetShared(bool shared);
+  bool Shared() const { return shared_; }
 
   // Passes of a trial counted on each of the two counts compared; the trial
   // alternates runs of RunLength passes, the first of each run not counted.
@@ -55,9 +71,17 @@ class ThreadPolicy {
   void StartTrial(Direction d, int candidate);
   void Decide();
   int Neighbour(Direction d) const;
+  // Whether every pass of the trial, on both counts, had its processor time
+  // measured (the machine was shared throughout).
+  bool TrialHasCpu() const;
+  // What a trial measured of one count: the median wall time of its passes,
+  // times their median processor time if withCpu.
+  static __int128 TrialCost(const std::int64_t (&times)[TrialPasses], const std::int64_t (&cpu)[TrialPasses],
+                            bool withCpu);
 
   std::uint64_t key_ = 0;
   int cap_ = 0;
+  bool shared_ = false;
   int ladder_[20] = {1};
   int rungs_ = 1;
   int index_ = 0;
@@ -77,6 +101,8 @@ class ThreadPolicy {
   int trialPass_ = 0;
   std::int64_t settledTimes_[TrialPasses] = {};
   std::int64_t candidateTimes_[TrialPasses] = {};
+  std::int64_t settledCpu_[TrialPasses] = {};
+  std::int64_t candidateCpu_[TrialPasses] = {};
 };
 
 }  // namespace orb::detail

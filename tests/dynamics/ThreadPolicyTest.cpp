@@ -30,7 +30,8 @@ int MakePasses(ThreadPolicy& policy, const Machine& m, int passes, int cap = 15,
     EXPECT_GE(n, 1);
     EXPECT_LE(n, cap);
     off += n != policy.Settled();
-    policy.Record(n, m(n));
+    // Every thread is busy for the whole pass.
+    policy.Record(n, m(n), policy.WantsProcessorTime() ? n * m(n) : -1);
   }
   return off;
 }
@@ -90,6 +91,30 @@ TEST(ThreadPolicy, NewWorkOrCapStartsAfresh) {
   EXPECT_EQ(policy.Choose(15, 2, 3), 3);  // other work, started at its guess
   EXPECT_EQ(policy.Choose(2, 2, 3), 2);   // a smaller cap
   EXPECT_EQ(policy.Choose(1, 2, 3), 1);
+}
+
+// While other programs want processors, the count with the least processor
+// time times wall time wins over the fastest (here every thread is busy for
+// the whole pass: threads x time^2); once the machine is quiet again, the
+// fastest.
+TEST(ThreadPolicy, SparesProcessorsOnASharedMachine) {
+  const struct {
+    double work, perThread;
+    int fastest, sparing;
+  } machines[] = {{300'000, 300'000.0 / 64, 8, 4}, {3'000'000, 3'000'000.0 / 225, 15, 8}};
+  for (const auto& m : machines) {
+    const Machine machine = SharedWork(m.work, m.perThread);
+    const auto cost = [&](int n) { return static_cast<double>(n) * machine(n) * machine(n); };
+    ThreadPolicy policy;
+    MakePasses(policy, machine, 3000, 15, 10);
+    ASSERT_LE(machine(policy.Settled()), machine(m.fastest) * 105 / 100) << policy.Settled();
+    policy.SetShared(true);
+    MakePasses(policy, machine, 3000);
+    EXPECT_LE(cost(policy.Settled()), cost(m.sparing) * 1.05) << "shared, settled on " << policy.Settled();
+    policy.SetShared(false);
+    MakePasses(policy, machine, 3 * ThreadPolicy::LongestWait + 2000);
+    EXPECT_LE(machine(policy.Settled()), machine(m.fastest) * 105 / 100) << "quiet again, " << policy.Settled();
+  }
 }
 
 }  // namespace

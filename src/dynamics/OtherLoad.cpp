@@ -1,0 +1,67 @@
+#include "dynamics/OtherLoad.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace orb::detail {
+
+namespace {
+
+std::int64_t ClockNs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> BusyTicksOfProcStat(std::string_view text) {
+  if (text.substr(0, 4) != "cpu ") return std::nullopt;
+  text = text.substr(0, text.find('\n'));
+  // user nice system idle iowait irq softirq steal (guest time is in user).
+  std::int64_t field[8] = {};
+  std::size_t at = 4;
+  for (std::int64_t& f : field) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), f);
+    if (error != std::errc()) return std::nullopt;
+    at = static_cast<std::size_t>(end - text.data());
+  }
+  return field[0] + field[1] + field[2] + field[5] + field[6] + field[7];
+}
+
+OtherLoad::OtherLoad(std::int64_t ticksPerSecond) : ticksPerSecond_(std::max<std::int64_t>(1, ticksPerSecond)) {}
+
+OtherLoad::OtherLoad() : OtherLoad(sysconf(_SC_CLK_TCK)) {}
+
+int OtherLoad::Sample(std::int64_t wallNs, std::int64_t ownCpuNs, std::optional<std::int64_t> busyTicks) {
+  if (!busyTicks) {
+    started_ = false;
+    return -1;
+  }
+  const bool first = !started_;
+  const std::int64_t wall = wallNs - lastWallNs_, own = ownCpuNs - lastOwnCpuNs_, busy = *busyTicks - lastBusyTicks_;
+  started_ = true;
+  lastWallNs_ = wallNs;
+  lastOwnCpuNs_ = ownCpuNs;
+  lastBusyTicks_ = *busyTicks;
+  if (first || wall <= 0) return -1;
+  const std::int64_t othersNs = busy * (1'000'000'000 / ticksPerSecond_) - own;
+  return static_cast<int>(std::clamp<std::int64_t>(othersNs * 1000 / wall, 0, 1'000'000));
+}
+
+int OtherLoad::SampleNow() {
+  std::ifstream stat("/proc/stat");
+  std::string line;
+  std::optional<std::int64_t> busy;
+  if (std::getline(stat, line)) busy = BusyTicksOfProcStat(line);
+  return Sample(ClockNs(CLOCK_MONOTONIC), ClockNs(CLOCK_PROCESS_CPUTIME_ID), busy);
+}
+
+}  // namespace orb::detail
