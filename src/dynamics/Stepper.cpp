@@ -25,10 +25,11 @@ constexpr int MinPairsPerThread = 8;
 // its search where every thread gets the second.
 constexpr long long LeastWorkPerThreadNs = 10'000;
 constexpr long long FirstWorkPerThreadNs = 25'000;
-// How often the automatic setting looks at what other programs keep busy,
+// How often the automatic setting looks at what other programs keep busy (a
+// read of /proc/stat, some microseconds),
 // and how many processors (in thousandths) make the machine count as shared
 // and, once shared, quiet again.
-constexpr std::int64_t LoadSampleNs = 250'000'000;
+constexpr std::int64_t LoadSampleNs = 100'000'000;
 constexpr int SharedFromMilliCpus = 1000;
 constexpr int QuietBelowMilliCpus = 500;
 
@@ -52,7 +53,11 @@ Stepper::Stepper()
       pool_(std::make_unique<detail::WorkerPool>()),
       policy_(std::make_unique<detail::ThreadPolicy>()),
       otherLoad_(std::make_unique<detail::OtherLoad>()),
-      machineThreads_(std::min(detail::MachineThreads(), detail::MaxStepThreads)) {}
+      machineThreads_(std::min(detail::MachineThreads(), detail::MaxStepThreads)) {
+  // The first sample only starts the count: taken now, the next one tells.
+  otherLoad_->SampleNow();
+  lastLoadSampleNs_ = NowNs();
+}
 
 Stepper::~Stepper() {
   const std::lock_guard<std::mutex> lock(mutex_);

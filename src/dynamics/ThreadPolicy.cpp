@@ -46,6 +46,9 @@ constexpr std::int64_t DriftPercent = 25;
 constexpr int DriftPasses = 16;
 // The running mean moves by this fraction of the difference at each pass.
 constexpr std::int64_t RecentDivisor = 5;
+// On a shared machine a count may spend this many percent of one thread's
+// processor time per pass.
+constexpr std::int64_t SharedCpuPercent = 150;
 
 }  // namespace
 
@@ -66,6 +69,9 @@ void ThreadPolicy::Reset(int cap, std::uint64_t key, int start) {
   wait_[Up] = wait_[Down] = FirstWait;
   // The first guess is only a guess: try both ways at once.
   due_[Up] = due_[Down] = 2;
+  sinceTrial_ = 0;
+  trialGap_ = 0;
+  oneThreadCpu_ = -1;
   trying_ = false;
 }
 
@@ -79,11 +85,17 @@ int ThreadPolicy::Choose(int cap, std::uint64_t key, int start) {
 void ThreadPolicy::SetShared(bool shared) {
   if (shared == shared_) return;
   shared_ = shared;
+  oneThreadCpu_ = -1;
   if (shared) {
     due_[Down] = std::min(due_[Down], 2);
   } else {
     due_[Up] = std::min(due_[Up], 2);
   }
+}
+
+bool ThreadPolicy::WithinCpuShare(const std::int64_t (&cpu)[TrialPasses]) const {
+  if (!shared_ || oneThreadCpu_ < 0 || !TrialHasCpu()) return true;
+  return TrialMedian(cpu) * 100 <= oneThreadCpu_ * SharedCpuPercent;
 }
 
 bool ThreadPolicy::TrialHasCpu() const {
@@ -104,6 +116,7 @@ int ThreadPolicy::Neighbour(Direction d) const {
 
 void ThreadPolicy::StartTrial(Direction d, int candidate) {
   trying_ = true;
+  sinceTrial_ = 0;
   trialDirection_ = d;
   candidate_ = candidate;
   trialPass_ = 0;
@@ -130,6 +143,7 @@ void ThreadPolicy::Record(int threads, std::int64_t ns, std::int64_t cpuNs) {
     return;
   }
   if (threads != ladder_[index_]) return;
+  ++sinceTrial_;
   recent_ = recent_ == 0 ? ns : recent_ + (ns - recent_) / RecentDivisor;
   const bool slower = recent_ * 100 > reference_ * (100 + DriftPercent);
   const bool faster = recent_ * 100 < reference_ * (100 - DriftPercent);
@@ -146,7 +160,7 @@ void ThreadPolicy::Record(int threads, std::int64_t ns, std::int64_t cpuNs) {
     if (faster) due_[Up] = std::min(due_[Up], 2);
     if (slower) {
       due_[Down] = std::min(due_[Down], 2);
-      if (index_ > 1 && bottomDue_ <= 0) {
+      if (index_ > 1 && bottomDue_ <= 0 && sinceTrial_ >= trialGap_) {
         StartTrial(Bottom, 0);
         return;
       }
@@ -155,6 +169,15 @@ void ThreadPolicy::Record(int threads, std::int64_t ns, std::int64_t cpuNs) {
   --due_[Up];
   --due_[Down];
   --bottomDue_;
+  // Trials are due, but wait for the gap after the last (a machine whose
+  // passes swing widely would otherwise keep the policy trying).
+  if (sinceTrial_ < trialGap_) return;
+  // On a shared machine, a count's share of processor time is measured
+  // against one thread's: that is measured first.
+  if (shared_ && oneThreadCpu_ < 0 && index_ > 0) {
+    StartTrial(Bottom, 0);
+    return;
+  }
   const bool upDue = due_[Up] <= 0 && Neighbour(Up) >= 0;
   const bool downDue = due_[Down] <= 0 && Neighbour(Down) >= 0;
   if (upDue && downDue) {
@@ -181,13 +204,18 @@ void ThreadPolicy::Decide() {
       ++changes_;
       bottomWait_ = FirstBottomWait;
       due_[Up] = 2;
+      trialGap_ = MovingGap;
       recent_ = reference_ = one;
     } else {
       bottomWait_ = std::min(2 * bottomWait_, LongestBottomWait);
+      trialGap_ = SettledGap;
       recent_ = reference_ = settled;
     }
     bottomDue_ = bottomWait_;
     driftPasses_ = 0;
+    if (TrialHasCpu()) oneThreadCpu_ = TrialMedian(candidateCpu_);
+    // The settled count spends more than its share: fewer threads soon.
+    if (index_ > 0 && !WithinCpuShare(settledCpu_)) due_[Down] = 2;
     return;
   }
   const Direction d = trialDirection_;
@@ -202,8 +230,11 @@ void ThreadPolicy::Decide() {
                                            TrialSpreadPercent(candidateTimes_) / 2}));
   const __int128 candidateCost = TrialCost(candidateTimes_, candidateCpu_, TrialHasCpu()) * 100;
   const __int128 settledCost = TrialCost(settledTimes_, settledCpu_, TrialHasCpu());
-  const bool taken = d == Up ? candidateCost < settledCost * (100 - margin)
-                             : candidateCost <= settledCost * (100 + SlackForFewerPercent);
+  // On a shared machine no count spends more than its share of processor
+  // time over one thread's: a count above it is left, and not taken.
+  const bool taken = d == Up ? candidateCost < settledCost * (100 - margin) && WithinCpuShare(candidateCpu_)
+                             : candidateCost <= settledCost * (100 + SlackForFewerPercent) ||
+                                   !WithinCpuShare(settledCpu_);
   if (taken) {
     index_ = candidate_;
     ++changes_;
@@ -211,11 +242,13 @@ void ThreadPolicy::Decide() {
     wait_[d] = FirstWait;
     due_[d] = 2;
     due_[other] = std::max(due_[other], wait_[other]);
+    trialGap_ = MovingGap;
     recent_ = reference_ = candidate;
     driftPasses_ = 0;
   } else {
     wait_[d] = std::min(2 * wait_[d], LongestWait);
     due_[d] = wait_[d];
+    trialGap_ = SettledGap;
     recent_ = reference_ = settled;
     driftPasses_ = 0;
   }

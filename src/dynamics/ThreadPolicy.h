@@ -17,7 +17,9 @@ namespace orb::detail {
 // fewer threads. While other programs keep processors busy, a count is
 // judged by the processor time of its passes as well: a trial keeps the
 // count with the least processor time times wall time, so a step up must
-// save at least as large a share of wall time as it adds in processor time.
+// save at least as large a share of wall time as it adds in processor time,
+// and no count that spends more than half again one thread's processor time
+// per pass.
 // Pure integer arithmetic on what it is told (it raises no floating-point
 // flag in a step): the engine measures.
 class ThreadPolicy {
@@ -60,6 +62,11 @@ class ThreadPolicy {
   // The same for a trial against one thread, made when passes got slower.
   static constexpr int FirstBottomWait = 64;
   static constexpr int LongestBottomWait = 4096;
+  // Passes on the settled count between two trials, at the least: after a
+  // trial that moved the count (the search goes on), and after one that kept
+  // it. Trials take at most a fifth, then a twenty-first, of the passes.
+  static constexpr int MovingGap = 4 * TrialLength;
+  static constexpr int SettledGap = 20 * TrialLength;
   static_assert(TrialPasses % (RunLength - 1) == 0);
 
  private:
@@ -71,6 +78,9 @@ class ThreadPolicy {
   void StartTrial(Direction d, int candidate);
   void Decide();
   int Neighbour(Direction d) const;
+  // Whether a count's trial processor time is within its share on a shared
+  // machine (always, where not known).
+  bool WithinCpuShare(const std::int64_t (&cpu)[TrialPasses]) const;
   // Whether every pass of the trial, on both counts, had its processor time
   // measured (the machine was shared throughout).
   bool TrialHasCpu() const;
@@ -94,6 +104,9 @@ class ThreadPolicy {
   int wait_[2] = {FirstWait, FirstWait};
   int due_[2] = {FirstWait, FirstWait};
   Direction lastTried_ = Down;
+  int sinceTrial_ = 0;  // passes on the settled count since the last trial
+  int trialGap_ = 0;    // passes to wait after it
+  std::int64_t oneThreadCpu_ = -1;  // processor time of a pass on one thread, measured on the shared machine
 
   bool trying_ = false;
   Direction trialDirection_ = Up;

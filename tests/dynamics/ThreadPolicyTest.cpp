@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -115,6 +116,20 @@ TEST(ThreadPolicy, SparesProcessorsOnASharedMachine) {
     MakePasses(policy, machine, 3 * ThreadPolicy::LongestWait + 2000);
     EXPECT_LE(machine(policy.Settled()), machine(m.fastest) * 105 / 100) << "quiet again, " << policy.Settled();
   }
+}
+
+// Where more threads always pay in wall time (a pass on n threads takes
+// 1 / n^0.8 of one thread's), a shared machine still gets no count that
+// spends more than half again one thread's processor time per pass: 6
+// threads spend 1.43 times as much, 8 threads 1.52.
+TEST(ThreadPolicy, KeepsItsShareOfProcessorTimeOnASharedMachine) {
+  const Machine machine = [](int n) { return static_cast<std::int64_t>(1e6 / std::pow(n, 0.8)); };
+  ThreadPolicy policy;
+  MakePasses(policy, machine, 3000, 15, 10);
+  ASSERT_EQ(policy.Settled(), 15);
+  policy.SetShared(true);
+  MakePasses(policy, machine, 5000);
+  EXPECT_EQ(policy.Settled(), 6);
 }
 
 }  // namespace
