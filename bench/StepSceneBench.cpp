@@ -46,6 +46,9 @@ double ProcessCpuSeconds() {
 // other processes); changes, how often the automatic setting changed its
 // count.
 void RunSteps(benchmark::State& state, StepCase c) {
+  // The machine is busy before the engine is made, as when a run starts
+  // beside a build.
+  const bench::BusyProcesses busy(c.load);
   Stepper engine;
   engine.SetThreads(c.threads);
   baseline::Engine oldEngine;
@@ -53,7 +56,6 @@ void RunSteps(benchmark::State& state, StepCase c) {
   Global g = start;
   LawSettings s;
   s.formula = c.formula;
-  const bench::BusyProcesses busy(c.load);
   long long steps = 0, threadSum = 0;
   int inRun = 0;
   const double cpuBefore = ProcessCpuSeconds();

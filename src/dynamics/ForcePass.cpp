@@ -5,6 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include <time.h>
+
 #include "dynamics/StepScene.h"
 
 namespace orb::detail {
@@ -98,6 +100,12 @@ int PairCostNs(const LawSettings& s) {
       return 80 + (s.LeaveOutT1 ? 0 : 250) + (s.LeaveOutT2 ? 0 : 450) + (s.LeaveOutT3 ? 0 : 1300);
   }
   return 1000;
+}
+
+std::int64_t ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 int PairCountOf(const Global& g) {
@@ -259,6 +267,12 @@ long long PassCalls(const ForceWork& w) {
   long long calls = 0;
   for (int t = 0; t < w.threads; ++t) calls += w.tally[t].calls;
   return calls;
+}
+
+std::int64_t WorkerCpuNs(const ForceWork& w) {
+  std::int64_t cpu = 0;
+  for (int t = 1; t < w.threads; ++t) cpu += w.tally[t].cpuNs;
+  return cpu;
 }
 
 void Publish(const ForceWork& w, Global& g) {

@@ -80,6 +80,7 @@ struct ChunkInputs {
 struct ThreadTerms {
   ChunkInputs in;
   std::uint32_t copiedPass = 0;  // the pass `in` was copied for
+  std::int64_t cpuStartNs = 0;   // its processor time when it joined the pass, where measured
   Extended columnSum[MaxTaons][3];
   TenByteTriple onFirst[MaxTaons][MaxTaons];
 };
@@ -89,6 +90,7 @@ struct alignas(64) WorkerTally {
   int flags = 0;           // fault flags it raised (worker 0: kept in its own environment)
   bool nonFinite = false;  // a taon it moved came out with a non-finite value
   long long calls = 0;     // calls of the maths library in the chunks it won
+  std::int64_t cpuNs = 0;  // its processor time in the pass up to its last report, where measured
 };
 
 // Everything one pass works on; one instance per engine, reused by every
@@ -123,6 +125,7 @@ struct ForceWork {
   std::uint8_t chunkOfColumn[MaxTaons];
   std::int64_t stallNs[MaxPairChunks];  // a chunk taken this long ago and not done is done again
   std::uint32_t pass = 0;               // numbers the passes, from 1
+  bool measureCpu = false;              // the workers note their processor time in this pass
   std::int64_t startedNs = 0;           // steady clock when the pass was handed over
 
   // A ClaimWord; pass 0 while the caller lays out the next pass.
@@ -167,6 +170,11 @@ constexpr bool ChunkDoneAfter(std::uint32_t signal, std::uint32_t pass) {
   return ahead != 0 && ahead < (1u << 26);
 }
 constexpr int ChunkWinner(std::uint32_t signal) { return static_cast<int>(signal % 32) - 1; }
+
+// The calling thread's processor time. Each thread reads its own clock: the
+// kernel brings only the calling thread's time up to date, so the clock of
+// the whole process lags by up to a tick for every other thread running.
+std::int64_t ThreadCpuNs();
 
 // Rough cost of one pair visit in nanoseconds under the settings s.
 int PairCostNs(const LawSettings& s);
@@ -266,6 +274,10 @@ bool PassFailed(const ForceWork& w);
 // count): a measure of its work, which changes as a scene spreads out under
 // "PES".
 long long PassCalls(const ForceWork& w);
+
+// The processor time the workers other than the caller noted in a finished
+// pass (ForceWork::measureCpu).
+std::int64_t WorkerCpuNs(const ForceWork& w);
 
 // Publishes the pass's next-step values into the current, next-step and plot
 // arrays of every present taon.

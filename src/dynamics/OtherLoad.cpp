@@ -36,6 +36,22 @@ std::optional<std::int64_t> BusyTicksOfProcStat(std::string_view text) {
   return field[0] + field[1] + field[2] + field[5] + field[6] + field[7];
 }
 
+std::optional<int> RunningOfProcStat(std::string_view text) {
+  constexpr std::string_view Key = "\nprocs_running ";
+  const std::size_t at = text.find(Key);
+  if (at == std::string_view::npos) return std::nullopt;
+  int running = 0;
+  const char* from = text.data() + at + Key.size();
+  if (std::from_chars(from, text.data() + text.size(), running).ec != std::errc()) return std::nullopt;
+  return running;
+}
+
+int OtherLoad::RunningOthersNow() {
+  std::ifstream stat("/proc/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  return std::max(0, RunningOfProcStat(text).value_or(1) - 1);
+}
+
 OtherLoad::OtherLoad(std::int64_t ticksPerSecond) : ticksPerSecond_(std::max<std::int64_t>(1, ticksPerSecond)) {}
 
 OtherLoad::OtherLoad() : OtherLoad(sysconf(_SC_CLK_TCK)) {}

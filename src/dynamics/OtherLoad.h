@@ -16,6 +16,11 @@ namespace orb::detail {
 // something else on the processor); nullopt when the text has no such line.
 std::optional<std::int64_t> BusyTicksOfProcStat(std::string_view text);
 
+// The "procs_running" count of a /proc/stat text: the threads of the whole
+// machine that run or wait for a processor at this moment; nullopt when the
+// text has none.
+std::optional<int> RunningOfProcStat(std::string_view text);
+
 class OtherLoad {
  public:
   explicit OtherLoad(std::int64_t ticksPerSecond);
@@ -27,6 +32,11 @@ class OtherLoad {
 
   // The same from the machine and this process as they stand.
   int SampleNow();
+
+  // Threads of other programs running or waiting for a processor now, from
+  // the machine's count less the calling thread (0 when unknown): a first
+  // guess, before two samples tell.
+  static int RunningOthersNow();
 
  private:
   std::int64_t ticksPerSecond_;

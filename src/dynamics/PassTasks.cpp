@@ -46,7 +46,9 @@ const ChunkInputs* InputsFor(ForceWork& w, int worker, std::uint32_t pass) {
 void TaskDone(ForceWork& w) { w.tasksDone.Increment(); }
 
 void Report(ForceWork& w, int worker) {
-  if (worker != 0) w.tally[worker].flags = std::fetestexcept(FloatFaultGuard::FaultFlags);
+  if (worker == 0) return;
+  w.tally[worker].flags = std::fetestexcept(FloatFaultGuard::FaultFlags);
+  if (w.measureCpu) w.tally[worker].cpuNs = ThreadCpuNs() - w.terms[worker]->cpuStartNs;
 }
 
 // The columns of one chunk into a thread's lists: each column's sum and the
@@ -253,7 +255,10 @@ void PassJob(void* context, int worker, std::uint32_t pass) {
   ForceWork& w = *static_cast<ForceWork*>(context);
   const TakenTask first = TakeTask(w, pass);
   if (first.task < 0) return;  // late: nothing left, and nothing else of the pass is read
-  if (worker != 0) std::fesetenv(FE_DFL_ENV);
+  if (worker != 0) {
+    std::fesetenv(FE_DFL_ENV);
+    if (w.measureCpu) w.terms[worker]->cpuStartNs = ThreadCpuNs();
+  }
   // Only the caller takes the one task of a pass on one thread (it lays
   // the passes out itself).
   if (worker == 0 && w.threads == 1) {

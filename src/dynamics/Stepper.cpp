@@ -4,8 +4,6 @@
 #include <cfenv>
 #include <chrono>
 
-#include <time.h>
-
 #include "dynamics/CpuBudget.h"
 #include "dynamics/FloatFaultGuard.h"
 #include "dynamics/ForcePass.h"
@@ -37,12 +35,6 @@ std::int64_t NowNs() {
   return std::chrono::duration_cast<nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The processor time of the whole process, every thread's.
-std::int64_t ProcessCpuNs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 }  // namespace
 
@@ -55,8 +47,10 @@ Stepper::Stepper()
       otherLoad_(std::make_unique<detail::OtherLoad>()),
       machineThreads_(std::min(detail::MachineThreads(), detail::MaxStepThreads)) {
   // The first sample only starts the count: taken now, the next one tells.
+  // Until then, the programs running at this moment are the guess.
   otherLoad_->SampleNow();
   lastLoadSampleNs_ = NowNs();
+  policy_->SetShared(detail::OtherLoad::RunningOthersNow() >= SharedFromMilliCpus / 1000);
 }
 
 Stepper::~Stepper() {
@@ -89,9 +83,12 @@ void Stepper::BeginPass(int threads) {
   poolJustMade_ = poolSize != pool_->Size();
   detail::MakeThreadTerms(w, std::max(poolSize, threads));
   if (poolJustMade_) pool_->SetSize(poolSize);
+  // The caller's own processor time from here until it has the pass back,
+  // and each worker's in the pass (ForceWork::measureCpu).
+  w.measureCpu = chosenByPolicy_ && policy_->WantsProcessorTime();
+  passCpuStartNs_ = w.measureCpu ? detail::ThreadCpuNs() : -1;
   detail::PlanTasks(w, threads);
   lastThreadCount_ = w.threads;
-  passCpuStartNs_ = chosenByPolicy_ && policy_->WantsProcessorTime() ? ProcessCpuNs() : -1;
   passStartNs_ = NowNs();
   // Integer arithmetic only: a step's floating-point flags are the law's.
   if (lastFinishNs_ != 0) gapNs_ += (passStartNs_ - lastFinishNs_ - gapNs_) / 5;
@@ -115,7 +112,8 @@ void Stepper::FinishPass() {
   recentPassNs_ = recentPassNs_ == 0 ? back - passStartNs_ : recentPassNs_ + (back - passStartNs_ - recentPassNs_) / 8;
   const long long calls = std::max(1LL, detail::PassCalls(w));
   if (chosenByPolicy_ && !poolJustMade_) {
-    const std::int64_t cpu = passCpuStartNs_ >= 0 ? (ProcessCpuNs() - passCpuStartNs_) * 1024 / calls : -1;
+    const std::int64_t cpu =
+        passCpuStartNs_ >= 0 ? (detail::ThreadCpuNs() - passCpuStartNs_ + detail::WorkerCpuNs(w)) * 1024 / calls : -1;
     policy_->Record(lastThreadCount_, (back - passStartNs_) * 1024 / calls, cpu);
   }
   if (chosenByPolicy_ && back - lastLoadSampleNs_ >= LoadSampleNs) {

@@ -122,7 +122,7 @@ class Stepper {
   bool chosenByPolicy_ = false;  // the running pass's count came from the policy
   bool poolJustMade_ = false;    // the running pass is the first on new threads
   std::int64_t passStartNs_ = 0, lastFinishNs_ = 0;
-  std::int64_t passCpuStartNs_ = -1;  // the process's processor time at the pass's start, where it counts
+  std::int64_t passCpuStartNs_ = -1;  // the caller's processor time at the pass's start, where it counts
   // Running mean of the time between two passes, which sets how long idle
   // workers spin.
   std::int64_t gapNs_ = 0;

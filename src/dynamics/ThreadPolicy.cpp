@@ -47,11 +47,9 @@ constexpr int DriftPasses = 16;
 // The running mean moves by this fraction of the difference at each pass.
 constexpr std::int64_t RecentDivisor = 5;
 // On a shared machine a count may spend this many percent of one thread's
-// processor time per pass, as the engine measures it within the pass: that
-// leaves out what the waiting threads spend between passes (some
-// microseconds each, a tenth of a pass on eight threads), so a step's whole
-// processor time stays within half again one thread's.
-constexpr std::int64_t SharedCpuPercent = 135;
+// processor time per pass, as the threads measure it within the pass (what a
+// worker spends waiting between passes is not in it).
+constexpr std::int64_t SharedCpuPercent = 150;
 
 }  // namespace
 

@@ -17,6 +17,11 @@ TEST(OtherLoad, ReadsTheBusyTicksOfTheMachine) {
   EXPECT_EQ(BusyTicksOfProcStat(""), std::nullopt);
 }
 
+TEST(OtherLoad, ReadsTheThreadsRunningNow) {
+  EXPECT_EQ(RunningOfProcStat("cpu  1 2 3 4 5 6 7 8\nctxt 99\nprocs_running 9\nprocs_blocked 0\n"), 9);
+  EXPECT_EQ(RunningOfProcStat("cpu  1 2 3 4 5 6 7 8\nprocs_blocked 0\n"), std::nullopt);
+}
+
 TEST(OtherLoad, OthersAreTheMachinesBusyTimeLessThisProcesss) {
   OtherLoad load(100);  // 100 ticks a second
   constexpr std::int64_t Second = 1'000'000'000;

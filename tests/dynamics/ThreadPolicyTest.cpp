@@ -120,8 +120,8 @@ TEST(ThreadPolicy, SparesProcessorsOnASharedMachine) {
 
 // Where more threads always pay in wall time (a pass on n threads takes
 // 1 / n^0.8 of one thread's), a shared machine still gets no count that
-// spends much more processor time per pass than one thread: 4 threads spend
-// 1.32 times as much, 6 threads 1.43.
+// spends more than half again one thread's processor time per pass: 6
+// threads spend 1.43 times as much, 8 threads 1.52.
 TEST(ThreadPolicy, KeepsItsShareOfProcessorTimeOnASharedMachine) {
   const Machine machine = [](int n) { return static_cast<std::int64_t>(1e6 / std::pow(n, 0.8)); };
   ThreadPolicy policy;
@@ -129,7 +129,7 @@ TEST(ThreadPolicy, KeepsItsShareOfProcessorTimeOnASharedMachine) {
   ASSERT_EQ(policy.Settled(), 15);
   policy.SetShared(true);
   MakePasses(policy, machine, 5000);
-  EXPECT_EQ(policy.Settled(), 4);
+  EXPECT_EQ(policy.Settled(), 6);
 }
 
 }  // namespace
