@@ -50,7 +50,8 @@ Stepper::Stepper()
   // Until then, the programs running at this moment are the guess.
   otherLoad_->SampleNow();
   lastLoadSampleNs_ = NowNs();
-  policy_->SetShared(detail::OtherLoad::RunningOthersNow() >= SharedFromMilliCpus / 1000);
+  otherCpus_ = detail::OtherLoad::RunningOthersNow();
+  policy_->SetShared(otherCpus_ >= SharedFromMilliCpus / 1000);
 }
 
 Stepper::~Stepper() {
@@ -66,7 +67,11 @@ int Stepper::ChooseThreads(int pairCount, const LawSettings& s) {
   chosenByPolicy_ = true;
   const long long work = static_cast<long long>(pairCount) * detail::PairCostNs(s);
   const int cap = static_cast<int>(std::clamp<long long>(work / LeastWorkPerThreadNs, 1, machineThreads_));
-  const int start = static_cast<int>(std::clamp<long long>(work / FirstWorkPerThreadNs, 1, cap));
+  // On a shared machine the search starts from the processors left free, or
+  // half the machine's where fewer are: with every processor busy, the
+  // kernel still shares each between its programs.
+  const int free = policy_->Shared() ? std::max(machineThreads_ / 2, machineThreads_ - otherCpus_) : cap;
+  const int start = static_cast<int>(std::clamp<long long>(work / FirstWorkPerThreadNs, 1, std::min(cap, free)));
   const std::uint64_t key = static_cast<std::uint64_t>(pairCount) | static_cast<std::uint64_t>(s.formula) << 16 |
                             static_cast<std::uint64_t>(s.LeaveOutT1) << 20 |
                             static_cast<std::uint64_t>(s.LeaveOutT2) << 21 |
@@ -119,8 +124,10 @@ void Stepper::FinishPass() {
   if (chosenByPolicy_ && back - lastLoadSampleNs_ >= LoadSampleNs) {
     lastLoadSampleNs_ = back;
     const int others = otherLoad_->SampleNow();
-    if (others >= 0)
+    if (others >= 0) {
+      otherCpus_ = (others + 500) / 1000;
       policy_->SetShared(others >= (policy_->Shared() ? QuietBelowMilliCpus : SharedFromMilliCpus));
+    }
   }
   lastFinishNs_ = back;
 }

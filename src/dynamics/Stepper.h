@@ -115,6 +115,7 @@ class Stepper {
   std::unique_ptr<detail::ThreadPolicy> policy_;
   std::unique_ptr<detail::OtherLoad> otherLoad_;
   std::int64_t lastLoadSampleNs_ = 0;  // when the automatic setting last looked at the machine's load
+  int otherCpus_ = 0;                  // the processors other programs kept busy, as last seen
   int machineThreads_;
   int threadSetting_ = 0;
   int lastThreadCount_ = 1;
