@@ -143,7 +143,6 @@ void CopyChunkInputs(const ChunkInputs& from, ChunkInputs& to) {
   for (int c = 0; c < 3; ++c) std::memcpy(to.pos[c], from.pos[c], sizeof(Extended) * m);
   std::memcpy(to.group, from.group, m);
   std::memcpy(to.odd, from.odd, m);
-  std::memcpy(to.rowStart, from.rowStart, sizeof(int) * (m + 1));
   to.chunks = from.chunks;
   std::memcpy(to.chunkColumn, from.chunkColumn, sizeof(int) * (from.chunks + 1));
 }
@@ -176,9 +175,7 @@ void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
   FormLawConstants(g, s, used, in.law);
   w.formingFlags = 0;
 
-  in.rowStart[0] = 0;
-  for (int a = 0; a < in.m; ++a) in.rowStart[a + 1] = in.rowStart[a] + (in.m - 1 - a);
-  w.pairCount = in.rowStart[in.m];
+  w.pairCount = in.m * (in.m - 1) / 2;
   w.nextSource = &g;
 }
 

@@ -27,9 +27,10 @@
 // taons' rows to that. Columns are visited from the last taon down, the long
 // ones first, so the last chunks are short and end nearly together, and the
 // row of taon a lies in the columns after a: a block of the last taons waits
-// only for the first chunks, while the last ones are still being visited. The caller hands the pass over once
-// and takes it back once, when the last task is done, whether or not every
-// thread it called has even started; the threads meet nowhere else.
+// only for the first chunks, while the last ones are still being visited.
+// The caller hands the pass over once and takes it back once, when the last
+// task is done, whether or not every thread it called has even started; the
+// threads meet nowhere else.
 //
 // Tasks are taken from one word holding the pass number, the number of tasks
 // and the next task. A thread takes a task only while the word still names
@@ -48,7 +49,6 @@
 // one reads, and reports nothing. Blocks are short and are done once.
 namespace orb::detail {
 
-constexpr int MaxPairs = MaxTaons * (MaxTaons - 1) / 2;
 constexpr int MaxStepThreads = 16;
 constexpr int MaxPairChunks = 160;
 
@@ -62,9 +62,6 @@ struct ChunkInputs {
   Extended pos[3][MaxTaons];  // X, Y, Z
   std::uint8_t group[MaxTaons];
   std::uint8_t odd[MaxTaons];  // taon number odd
-  // rowStart[a]: index of the pair (a, a + 1) in row order; rowStart[m - 1]
-  // = rowStart[m] = the number of pairs.
-  int rowStart[MaxTaons + 1];
   // Chunk c holds the columns chunkColumn[c] down to chunkColumn[c + 1] + 1
   // (the last chunk ends with column 0, which has no pairs).
   int chunks = 0;
