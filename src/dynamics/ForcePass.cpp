@@ -5,8 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include <time.h>
-
+#include "dynamics/Clocks.h"
 #include "dynamics/StepScene.h"
 
 namespace orb::detail {
@@ -102,12 +101,6 @@ int PairCostNs(const LawSettings& s) {
   return 1000;
 }
 
-std::int64_t ThreadCpuNs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
 int PairCountOf(const Global& g) {
   int present = 0;
   for (int k = 1, last = std::min(g.TaonCount, MaxTaons); k <= last; ++k) present += g.TaonPresent[k] != 0;
@@ -198,9 +191,7 @@ void PlanTasks(ForceWork& w, int threads) {
     w.in.chunks = 0;
     w.blocks = 0;
   }
-  w.startedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::steady_clock::now().time_since_epoch())
-                    .count();
+  w.startedNs = SteadyNs();
   // Last: from here on threads of this pass may take tasks.
   w.claim.store(ClaimWord{w.pass, w.threads == 1 ? 0 : w.in.chunks, TaskCount(w), 0}.Word(), std::memory_order_seq_cst);
 }

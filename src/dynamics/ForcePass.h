@@ -168,11 +168,6 @@ constexpr bool ChunkDoneAfter(std::uint32_t signal, std::uint32_t pass) {
 }
 constexpr int ChunkWinner(std::uint32_t signal) { return static_cast<int>(signal % 32) - 1; }
 
-// The calling thread's processor time. Each thread reads its own clock: the
-// kernel brings only the calling thread's time up to date, so the clock of
-// the whole process lags by up to a tick for every other thread running.
-std::int64_t ThreadCpuNs();
-
 // Rough cost of one pair visit in nanoseconds under the settings s.
 int PairCostNs(const LawSettings& s);
 

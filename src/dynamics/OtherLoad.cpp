@@ -1,6 +1,5 @@
 #include "dynamics/OtherLoad.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,17 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "dynamics/Clocks.h"
+
 namespace orb::detail {
-
-namespace {
-
-std::int64_t ClockNs(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-}  // namespace
 
 std::optional<std::int64_t> BusyTicksOfProcStat(std::string_view text) {
   if (text.substr(0, 4) != "cpu ") return std::nullopt;
@@ -46,12 +37,6 @@ std::optional<int> RunningOfProcStat(std::string_view text) {
   return running;
 }
 
-int OtherLoad::RunningOthersNow() {
-  std::ifstream stat("/proc/stat");
-  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  return std::max(0, RunningOfProcStat(text).value_or(1) - 1);
-}
-
 OtherLoad::OtherLoad(std::int64_t ticksPerSecond) : ticksPerSecond_(std::max<std::int64_t>(1, ticksPerSecond)) {}
 
 OtherLoad::OtherLoad() : OtherLoad(sysconf(_SC_CLK_TCK)) {}
@@ -74,10 +59,10 @@ int OtherLoad::Sample(std::int64_t wallNs, std::int64_t ownCpuNs, std::optional<
 
 int OtherLoad::SampleNow() {
   std::ifstream stat("/proc/stat");
-  std::string line;
-  std::optional<std::int64_t> busy;
-  if (std::getline(stat, line)) busy = BusyTicksOfProcStat(line);
-  return Sample(ClockNs(CLOCK_MONOTONIC), ClockNs(CLOCK_PROCESS_CPUTIME_ID), busy);
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Less the calling thread, which is running to read it.
+  runningOthers_ = std::max(0, RunningOfProcStat(text).value_or(1) - 1);
+  return Sample(SteadyNs(), ProcessCpuNs(), BusyTicksOfProcStat(text));
 }
 
 }  // namespace orb::detail

@@ -33,15 +33,16 @@ class OtherLoad {
   // The same from the machine and this process as they stand.
   int SampleNow();
 
-  // Threads of other programs running or waiting for a processor now, from
-  // the machine's count less the calling thread (0 when unknown): a first
-  // guess, before two samples tell.
-  static int RunningOthersNow();
+  // Threads of other programs that ran or waited for a processor at the
+  // last SampleNow, from the machine's count less the calling thread (0 when
+  // unknown): a first guess, before two samples tell.
+  int RunningOthers() const { return runningOthers_; }
 
  private:
   std::int64_t ticksPerSecond_;
   bool started_ = false;
   std::int64_t lastWallNs_ = 0, lastOwnCpuNs_ = 0, lastBusyTicks_ = 0;
+  int runningOthers_ = 0;
 };
 
 }  // namespace orb::detail

@@ -8,6 +8,7 @@
 #include <limits>
 #include <thread>
 
+#include "dynamics/Clocks.h"
 #include "dynamics/FloatFaultGuard.h"
 #include "dynamics/ForcePass.h"
 #include "dynamics/PairBatch.h"
@@ -15,11 +16,6 @@
 namespace orb::detail {
 
 namespace {
-
-std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // The chunk inputs thread `worker` visits chunks from: the pass's own for the
 // caller (who alone writes them, between passes), a copy of its own for any
@@ -122,7 +118,7 @@ bool TakeAgainIfStalled(ForceWork& w, int c, std::uint32_t pass, std::int64_t no
 // `wake` tells how long until a chunk in hand would count as stalled (max:
 // none is in hand).
 bool HelpStalled(ForceWork& w, std::uint32_t pass, std::int64_t& wake) {
-  const std::int64_t now = NowNs();
+  const std::int64_t now = SteadyNs();
   const ClaimWord claim = ClaimWord::Of(w.claim.load(std::memory_order_acquire));
   wake = std::numeric_limits<std::int64_t>::max();
   for (int c = 0, taken = std::min(claim.next, claim.chunks); c < taken; ++c) {
@@ -154,7 +150,7 @@ void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int n
       winners[known++] = ChunkWinner(signal);
       continue;
     }
-    const std::int64_t now = NowNs();
+    const std::int64_t now = SteadyNs();
     if (TakeAgainIfStalled(w, known, pass, now)) {
       DoChunk(w, known, worker, pass);
       continue;
@@ -222,7 +218,7 @@ void RunTasks(ForceWork& w, int worker, std::uint32_t pass, TakenTask first) {
   int winners[MaxPairChunks];
   for (TakenTask taken = first; taken.task >= 0; taken = TakeTask(w, pass)) {
     if (taken.task < taken.chunks) {
-      w.chunk[taken.task].takenNs.store(NowNs(), std::memory_order_relaxed);
+      w.chunk[taken.task].takenNs.store(SteadyNs(), std::memory_order_relaxed);
       DoChunk(w, taken.task, worker, pass);
     } else {
       const int block = taken.task - taken.chunks;

@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <chrono>
 
+#include "dynamics/Clocks.h"
 #include "dynamics/CpuBudget.h"
 #include "dynamics/FloatFaultGuard.h"
 #include "dynamics/ForcePass.h"
@@ -31,9 +32,6 @@ constexpr std::int64_t LoadSampleNs = 100'000'000;
 constexpr int SharedFromMilliCpus = 1000;
 constexpr int QuietBelowMilliCpus = 500;
 
-std::int64_t NowNs() {
-  return std::chrono::duration_cast<nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 
 }  // namespace
@@ -49,8 +47,8 @@ Stepper::Stepper()
   // The first sample only starts the count: taken now, the next one tells.
   // Until then, the programs running at this moment are the guess.
   otherLoad_->SampleNow();
-  lastLoadSampleNs_ = NowNs();
-  otherCpus_ = detail::OtherLoad::RunningOthersNow();
+  lastLoadSampleNs_ = detail::SteadyNs();
+  otherCpus_ = otherLoad_->RunningOthers();
   policy_->SetShared(otherCpus_ >= SharedFromMilliCpus / 1000);
 }
 
@@ -94,7 +92,7 @@ void Stepper::BeginPass(int threads) {
   passCpuStartNs_ = w.measureCpu ? detail::ThreadCpuNs() : -1;
   detail::PlanTasks(w, threads);
   lastThreadCount_ = w.threads;
-  passStartNs_ = NowNs();
+  passStartNs_ = detail::SteadyNs();
   // Integer arithmetic only: a step's floating-point flags are the law's.
   if (lastFinishNs_ != 0) gapNs_ += (passStartNs_ - lastFinishNs_ - gapNs_) / 5;
   // Workers spin through the usual pause between two passes (the end of the
@@ -113,7 +111,7 @@ void Stepper::FinishPass() {
   // (what more threads cost on a busy machine shows there), per call of the
   // maths library, so that a scene getting cheaper as it spreads out does
   // not look like a machine getting quieter.
-  const std::int64_t back = NowNs();
+  const std::int64_t back = detail::SteadyNs();
   recentPassNs_ = recentPassNs_ == 0 ? back - passStartNs_ : recentPassNs_ + (back - passStartNs_ - recentPassNs_) / 8;
   const long long calls = std::max(1LL, detail::PassCalls(w));
   if (chosenByPolicy_ && !poolJustMade_) {
@@ -136,7 +134,7 @@ void Stepper::DropPassAhead() {
   if (!passAhead_) return;
   passAhead_ = false;
   detail::AwaitTasks(*work_, detail::AbandonPass(*work_), nanoseconds(20'000));
-  lastFinishNs_ = NowNs();
+  lastFinishNs_ = detail::SteadyNs();
 }
 
 bool Stepper::Step(Global& g, const LawSettings& s) {
