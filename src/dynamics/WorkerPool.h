@@ -55,15 +55,19 @@ class WorkerPool {
  private:
   void Work(int worker);
   void StopAll();
+  static int Participants(std::uint64_t call) { return static_cast<int>(call & 0xffff'ffff); }
 
   std::vector<std::thread> threads_;
   // Count calls (and stops) and calls for more workers, and only ever count
   // up: a worker that slept through several changes still sees one. The
-  // call's tag goes beside them.
+  // call itself, its tag and its number of participants, is one word, so a
+  // worker never pairs the tag of one call with the participants of another;
+  // and it runs each tag once (a worker that saw the word of a call before
+  // the call's signal does not run it again when the signal comes).
   alignas(64) SpinSignal called_;
   alignas(64) SpinSignal widened_;
-  std::atomic<std::uint32_t> tag_{0};
-  std::atomic<int> participants_{0};
+  std::atomic<std::uint64_t> call_{0};  // tag << 32 | participants
+  int lastParticipants_ = 0;            // the caller's own: the last call's participants
   std::atomic<Job> job_{nullptr};
   std::atomic<void*> context_{nullptr};
   std::atomic<bool> stopping_{false};
