@@ -76,14 +76,24 @@ void LayOutTasks(ForceWork& w) {
 
   // The row of taon a lies in the columns after a, and a's column sum in its
   // own column: a block needs the chunks up to the one holding the column of
-  // its first taon.
-  const int perBlock = std::max(1, (in.m + 3 * w.threads - 1) / (3 * w.threads));
-  for (int end = in.m; end > 0; end -= perBlock) {
-    const int first = std::max(0, end - perBlock);
+  // its first taon. A block's work is its rows' terms, fetched from other
+  // threads' lists, and the move of each taon (some eight terms' worth): the
+  // blocks of the first taons, whose rows are long and which wait for the
+  // last chunks, are a taon or two, so that the pass's tail after the last
+  // chunk is short.
+  constexpr int MoveCost = 8;
+  const int blockCost = std::max(MoveCost, (w.pairCount + MoveCost * in.m) / (4 * w.threads));
+  for (int end = in.m; end > 0;) {
+    int first = end - 1;
+    for (int cost = in.m - 1 - first + MoveCost; first > 0 && cost + (in.m - first + MoveCost) <= blockCost;) {
+      --first;
+      cost += in.m - 1 - first + MoveCost;
+    }
     w.blockFirst[w.blocks] = first;
     w.blockEnd[w.blocks] = end;
     w.blockNeeds[w.blocks] = w.chunkOfColumn[first] + 1;
     ++w.blocks;
+    end = first;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <thread>
 
@@ -138,16 +139,38 @@ constexpr std::chrono::nanoseconds WaitSpin{10'000};
 // The least time a thread sleeps before it looks for a stall again.
 constexpr std::int64_t LeastSleepNs = 5'000;
 
-// Waits until the chunks before `need` are done, noting their winners;
-// `known` counts those this thread has already seen done. Meanwhile it does
-// again a needed chunk that stalls, sleeping in between. (Its block keeps the
-// pass open.)
-void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int need, int winners[]) {
+// Has the processor fetch the cache line at p. Written out in assembly: GCC
+// takes its prefetch built-in for a call without effect and dropped a
+// function that did nothing else, with every call of it.
+inline void AskForLine(const void* p) { asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p))); }
+
+// Asks for the terms of the rows of block `block` that chunk `chunk` holds
+// in its winner's lists. They lie in other threads' caches: fetched while
+// the block still waits for later chunks, they are at hand when it sums.
+void FetchRowTerms(const ForceWork& w, int block, int chunk, int winner) {
+  const ThreadTerms& holder = *w.terms[winner];
+  const int high = w.in.chunkColumn[chunk], low = w.in.chunkColumn[chunk + 1] + 1;
+  for (int a = w.blockFirst[block]; a < w.blockEnd[block]; ++a) {
+    const int from = std::max(low, a + 1);
+    for (int x = from; x <= high; ++x)
+      if (x == from || reinterpret_cast<std::uintptr_t>(&holder.onFirst[a][x]) % 64 == 0)
+        AskForLine(&holder.onFirst[a][x]);
+  }
+}
+
+// Waits until the chunks before `need` are done, noting their winners and
+// asking for block `block`'s terms in each; `known` counts those this thread
+// has already seen done. Meanwhile it does again a needed chunk that stalls,
+// sleeping in between. (Its block keeps the pass open.)
+void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int need, int winners[], int block) {
+  for (int c = 0; c < std::min(known, need); ++c) FetchRowTerms(w, block, c, winners[c]);
   while (known < need) {
     const std::uint32_t progress = w.chunkProgress.Load();
     const std::uint32_t signal = w.chunk[known].done.load(std::memory_order_acquire);
     if (ChunkDoneIn(signal, pass)) {
-      winners[known++] = ChunkWinner(signal);
+      winners[known] = ChunkWinner(signal);
+      FetchRowTerms(w, block, known, winners[known]);
+      ++known;
       continue;
     }
     const std::int64_t now = SteadyNs();
@@ -169,10 +192,6 @@ void SumAndMoveBlock(ForceWork& w, int block, const int winners[], bool& nonFini
   const ThreadTerms* holder[MaxTaons];
   for (int x = w.blockFirst[block]; x < in.m; ++x) holder[x] = w.terms[winners[w.chunkOfColumn[x]]].get();
   for (int a = w.blockFirst[block]; a < w.blockEnd[block]; ++a) {
-    // The row's terms lie side by side in each winner's lists, most in other
-    // threads' caches: asking for them all first lets the processor fetch
-    // them side by side.
-    for (int x = a + 1; x < in.m; x += 2) __builtin_prefetch(&holder[x]->onFirst[a][x]);
     Extended sum[3];
     for (int c = 0; c < 3; ++c) sum[c] = holder[a]->columnSum[a][c];
     for (int x = a + 1; x < in.m; ++x) {
@@ -222,7 +241,7 @@ void RunTasks(ForceWork& w, int worker, std::uint32_t pass, TakenTask first) {
       DoChunk(w, taken.task, worker, pass);
     } else {
       const int block = taken.task - taken.chunks;
-      AwaitChunks(w, worker, pass, known, w.blockNeeds[block], winners);
+      AwaitChunks(w, worker, pass, known, w.blockNeeds[block], winners, block);
       bool nonFinite = false;
       SumAndMoveBlock(w, block, winners, nonFinite);
       if (nonFinite) w.tally[worker].nonFinite = true;
