@@ -267,9 +267,10 @@ long long PassCalls(const ForceWork& w) {
   return calls;
 }
 
-std::int64_t WorkerCpuNs(const ForceWork& w) {
+std::int64_t WorkerCpuCountedNs(const ForceWork& w) {
   std::int64_t cpu = 0;
-  for (int t = 1; t < w.threads; ++t) cpu += w.tally[t].cpuNs;
+  for (int t = 1; t < MaxStepThreads; ++t)
+    if (w.terms[t]) cpu += w.terms[t]->cpuCountedNs.load(std::memory_order_relaxed);
   return cpu;
 }
 

@@ -77,7 +77,13 @@ struct ChunkInputs {
 struct ThreadTerms {
   ChunkInputs in;
   std::uint32_t copiedPass = 0;  // the pass `in` was copied for
-  std::int64_t cpuStartNs = 0;   // its processor time when it joined the pass, where measured
+  // Its processor time when it joined the last pass measured
+  // (ForceWork::measureCpu), that pass, and the sum of what it spent from
+  // joining one measured pass to joining the next (its share of the first
+  // and its wait after): written by this thread only, read by the caller.
+  std::int64_t cpuAtJoinNs = 0;
+  std::uint32_t joinedPass = 0;
+  std::atomic<std::int64_t> cpuCountedNs{0};
   Extended columnSum[MaxTaons][3];
   TenByteTriple onFirst[MaxTaons][MaxTaons];
 };
@@ -87,7 +93,6 @@ struct alignas(64) WorkerTally {
   int flags = 0;           // fault flags it raised (worker 0: kept in its own environment)
   bool nonFinite = false;  // a taon it moved came out with a non-finite value
   long long calls = 0;     // calls of the maths library in the chunks it won
-  std::int64_t cpuNs = 0;  // its processor time in the pass up to its last report, where measured
 };
 
 // Everything one pass works on; one instance per engine, reused by every
@@ -122,7 +127,9 @@ struct ForceWork {
   std::uint8_t chunkOfColumn[MaxTaons];
   std::int64_t stallNs[MaxPairChunks];  // a chunk taken this long ago and not done is done again
   std::uint32_t pass = 0;               // numbers the passes, from 1
-  bool measureCpu = false;              // the workers note their processor time in this pass
+  // The workers note their processor time as they join this pass. Atomic:
+  // a thread late for a pass reads it while the next one is laid out.
+  std::atomic<bool> measureCpu{false};
   std::int64_t startedNs = 0;           // steady clock when the pass was handed over
 
   // A ClaimWord; pass 0 while the caller lays out the next pass.
@@ -267,9 +274,10 @@ bool PassFailed(const ForceWork& w);
 // "PES".
 long long PassCalls(const ForceWork& w);
 
-// The processor time the workers other than the caller noted in a finished
-// pass (ForceWork::measureCpu).
-std::int64_t WorkerCpuNs(const ForceWork& w);
+// The processor time the workers other than the caller counted so far
+// (ThreadTerms::cpuCountedNs): between two measured passes it grows by what
+// the first cost them, the wait up to the next one included.
+std::int64_t WorkerCpuCountedNs(const ForceWork& w);
 
 // Publishes the pass's next-step values into the current, next-step and plot
 // arrays of every present taon.

@@ -38,6 +38,20 @@ const ChunkInputs* InputsFor(ForceWork& w, int worker, std::uint32_t pass) {
   return open ? &mine.in : nullptr;
 }
 
+// A worker joining a measured pass counts its processor time since it joined
+// the pass before, if that was measured too: the clock (a system call) is
+// read once a pass, and what the thread spent spinning between the passes is
+// in it. Done whether or not it is late for the pass, so that a thread that
+// lost its core counts what it spent.
+void CountCpuAtJoin(ThreadTerms& mine, std::uint32_t pass) {
+  const std::int64_t now = ThreadCpuNs();
+  if (mine.joinedPass != 0 && mine.joinedPass == pass - 1)
+    mine.cpuCountedNs.store(mine.cpuCountedNs.load(std::memory_order_relaxed) + now - mine.cpuAtJoinNs,
+                            std::memory_order_relaxed);
+  mine.cpuAtJoinNs = now;
+  mine.joinedPass = pass;
+}
+
 // Counts a task done, after its thread's report is written. Nothing of the
 // pass may be read after: the caller may start the next one at once.
 void TaskDone(ForceWork& w) { w.tasksDone.Increment(); }
@@ -45,7 +59,6 @@ void TaskDone(ForceWork& w) { w.tasksDone.Increment(); }
 void Report(ForceWork& w, int worker) {
   if (worker == 0) return;
   w.tally[worker].flags = std::fetestexcept(FloatFaultGuard::FaultFlags);
-  if (w.measureCpu) w.tally[worker].cpuNs = ThreadCpuNs() - w.terms[worker]->cpuStartNs;
 }
 
 // The columns of one chunk into a thread's lists: each column's sum and the
@@ -268,11 +281,11 @@ TakenTask TakeTask(ForceWork& w, std::uint32_t pass) {
 // calling thread already runs in the step's environment.
 void PassJob(void* context, int worker, std::uint32_t pass) {
   ForceWork& w = *static_cast<ForceWork*>(context);
+  if (worker != 0 && w.measureCpu.load(std::memory_order_relaxed)) CountCpuAtJoin(*w.terms[worker], pass);
   const TakenTask first = TakeTask(w, pass);
   if (first.task < 0) return;  // late: nothing left, and nothing else of the pass is read
   if (worker != 0) {
     std::fesetenv(FE_DFL_ENV);
-    if (w.measureCpu) w.terms[worker]->cpuStartNs = ThreadCpuNs();
   }
   // Only the caller takes the one task of a pass on one thread (it lays
   // the passes out itself).

@@ -86,11 +86,18 @@ void Stepper::BeginPass(int threads) {
   poolJustMade_ = poolSize != pool_->Size();
   detail::MakeThreadTerms(w, std::max(poolSize, threads));
   if (poolJustMade_) pool_->SetSize(poolSize);
-  // The caller's own processor time from here until it has the pass back,
-  // and each worker's in the pass (ForceWork::measureCpu).
-  w.measureCpu = chosenByPolicy_ && policy_->WantsProcessorTime();
-  passCpuStartNs_ = w.measureCpu ? detail::ThreadCpuNs() : -1;
+  // What a pass costs in processor time, measured from the start of the
+  // pass before to its own: the caller's and each worker's
+  // (ForceWork::measureCpu), with what they spend between the passes.
+  w.measureCpu.store(chosenByPolicy_ && policy_->WantsProcessorTime(), std::memory_order_relaxed);
   detail::PlanTasks(w, threads);
+  passCpuNs_ = -1;
+  if (w.measureCpu.load(std::memory_order_relaxed)) {
+    const std::int64_t now = detail::ThreadCpuNs();
+    if (measuredPass_ != 0 && measuredPass_ == w.pass - 1) passCpuNs_ = now - cpuAtPassStartNs_;
+    cpuAtPassStartNs_ = now;
+    measuredPass_ = w.pass;
+  }
   lastThreadCount_ = w.threads;
   passStartNs_ = detail::SteadyNs();
   // Integer arithmetic only: a step's floating-point flags are the law's.
@@ -114,9 +121,18 @@ void Stepper::FinishPass() {
   const std::int64_t back = detail::SteadyNs();
   recentPassNs_ = recentPassNs_ == 0 ? back - passStartNs_ : recentPassNs_ + (back - passStartNs_ - recentPassNs_) / 8;
   const long long calls = std::max(1LL, detail::PassCalls(w));
+  // The workers' part of the last cycle: what they counted as they joined
+  // this pass.
+  std::int64_t workerCpu = -1;
+  if (w.measureCpu.load(std::memory_order_relaxed)) {
+    const std::int64_t counted = detail::WorkerCpuCountedNs(w);
+    if (finishedMeasuredPass_ != 0 && finishedMeasuredPass_ == w.pass - 1) workerCpu = counted - workerCpuAtFinishNs_;
+    workerCpuAtFinishNs_ = counted;
+    finishedMeasuredPass_ = w.pass;
+  }
   if (chosenByPolicy_ && !poolJustMade_) {
     const std::int64_t cpu =
-        passCpuStartNs_ >= 0 ? (detail::ThreadCpuNs() - passCpuStartNs_ + detail::WorkerCpuNs(w)) * 1024 / calls : -1;
+        passCpuNs_ >= 0 && workerCpu >= 0 ? (passCpuNs_ + workerCpu) * 1024 / calls : -1;
     policy_->Record(lastThreadCount_, (back - passStartNs_) * 1024 / calls, cpu);
   }
   if (chosenByPolicy_ && back - lastLoadSampleNs_ >= LoadSampleNs) {

@@ -123,7 +123,16 @@ class Stepper {
   bool chosenByPolicy_ = false;  // the running pass's count came from the policy
   bool poolJustMade_ = false;    // the running pass is the first on new threads
   std::int64_t passStartNs_ = 0, lastFinishNs_ = 0;
-  std::int64_t passCpuStartNs_ = -1;  // the caller's processor time at the pass's start, where it counts
+  // Where the pass's processor time counts: the caller's from the start of
+  // the pass before to this pass's (-1: the pass before was not measured),
+  // and its own at the start of the last pass measured, and that pass.
+  std::int64_t passCpuNs_ = -1;
+  std::int64_t cpuAtPassStartNs_ = 0;
+  std::uint32_t measuredPass_ = 0;
+  // The workers' counted processor time at the end of the last pass
+  // measured, and that pass.
+  std::int64_t workerCpuAtFinishNs_ = 0;
+  std::uint32_t finishedMeasuredPass_ = 0;
   // Running mean of the time between two passes, which sets how long idle
   // workers spin.
   std::int64_t gapNs_ = 0;

@@ -35,10 +35,10 @@ std::int64_t TrialSpreadPercent(const std::int64_t (&times)[ThreadPolicy::TrialP
 }
 
 // A count with more threads must be faster by this many percent to be taken;
-// one with fewer is taken unless slower by the second (it saves processor
-// time, and the margins keep noise from moving the count to and fro).
+// one with fewer is taken unless slower (it saves processor time, and the
+// margins keep noise from moving the count to and fro). Both must besides
+// be faster beyond the noise of the trial's passes (NoisePercent).
 constexpr std::int64_t GainForMorePercent = 5;
-constexpr std::int64_t SlackForFewerPercent = 0;
 // A settled count whose running mean stayed this many percent away from its
 // trial's measure for this many passes is tried against its neighbours
 // again soon (a single slow pass is noise, a run of them a change).
@@ -47,9 +47,22 @@ constexpr int DriftPasses = 16;
 // The running mean moves by this fraction of the difference at each pass.
 constexpr std::int64_t RecentDivisor = 5;
 // On a shared machine a count may spend this many percent of one thread's
-// processor time per pass, as the threads measure it within the pass (what a
-// worker spends waiting between passes is not in it).
-constexpr std::int64_t SharedCpuPercent = 150;
+// processor time per pass, as its trials measure it (the engine counts from
+// the start of one pass to the next, so that what the threads spend spinning
+// between passes is in it). More than half again: a trial's passes run
+// between runs of another count, on threads just woken whose processors
+// other programs took meanwhile, and come out dearer than the same count's
+// over a long run (8 threads beside 7 busy programs: 1.8 times one thread's
+// in trials, 1.5 over a run).
+constexpr std::int64_t SharedCpuPercent = 160;
+
+// Half the spread of either count's passes in a trial, at most 30 percent:
+// on a busy machine counts alike in speed would otherwise take turns, and a
+// pass slowed by another program would decide a trial.
+std::int64_t NoisePercent(const std::int64_t (&a)[ThreadPolicy::TrialPasses],
+                          const std::int64_t (&b)[ThreadPolicy::TrialPasses]) {
+  return std::min<std::int64_t>(30, std::max(TrialSpreadPercent(a), TrialSpreadPercent(b)) / 2);
+}
 
 }  // namespace
 
@@ -102,12 +115,6 @@ bool ThreadPolicy::WithinCpuShare(const std::int64_t (&cpu)[TrialPasses]) const 
 bool ThreadPolicy::TrialHasCpu() const {
   return *std::min_element(std::begin(settledCpu_), std::end(settledCpu_)) >= 0 &&
          *std::min_element(std::begin(candidateCpu_), std::end(candidateCpu_)) >= 0;
-}
-
-__int128 ThreadPolicy::TrialCost(const std::int64_t (&times)[TrialPasses], const std::int64_t (&cpu)[TrialPasses],
-                                 bool withCpu) {
-  const __int128 wall = TrialMedian(times);
-  return withCpu ? wall * TrialMedian(cpu) : wall;
 }
 
 int ThreadPolicy::Neighbour(Direction d) const {
@@ -199,8 +206,7 @@ void ThreadPolicy::Decide() {
     // twice as long if not, since a pass on one thread is the dearest trial.
     const std::int64_t settled = TrialMedian(settledTimes_);
     const std::int64_t one = TrialMedian(candidateTimes_);
-    if (TrialCost(candidateTimes_, candidateCpu_, TrialHasCpu()) * 100 <=
-        TrialCost(settledTimes_, settledCpu_, TrialHasCpu()) * (100 + SlackForFewerPercent)) {
+    if (one * 100 <= settled * (100 - NoisePercent(settledTimes_, candidateTimes_))) {
       index_ = 0;
       ++changes_;
       bottomWait_ = FirstBottomWait;
@@ -223,19 +229,12 @@ void ThreadPolicy::Decide() {
   const Direction other = d == Up ? Down : Up;
   const std::int64_t settled = TrialMedian(settledTimes_);
   const std::int64_t candidate = TrialMedian(candidateTimes_);
-  // More threads must be faster beyond the noise of the passes too, half the
-  // spread of either count's passes: on a busy machine, counts alike in
-  // speed would otherwise take turns, and each turn costs trials.
-  const std::int64_t margin =
-      std::min<std::int64_t>(30, std::max({GainForMorePercent, TrialSpreadPercent(settledTimes_) / 2,
-                                           TrialSpreadPercent(candidateTimes_) / 2}));
-  const __int128 candidateCost = TrialCost(candidateTimes_, candidateCpu_, TrialHasCpu()) * 100;
-  const __int128 settledCost = TrialCost(settledTimes_, settledCpu_, TrialHasCpu());
+  const std::int64_t noise = NoisePercent(settledTimes_, candidateTimes_);
   // On a shared machine no count spends more than its share of processor
   // time over one thread's: a count above it is left, and not taken.
-  const bool taken = d == Up ? candidateCost < settledCost * (100 - margin) && WithinCpuShare(candidateCpu_)
-                             : candidateCost <= settledCost * (100 + SlackForFewerPercent) ||
-                                   !WithinCpuShare(settledCpu_);
+  const bool taken =
+      d == Up ? candidate * 100 < settled * (100 - std::max(GainForMorePercent, noise)) && WithinCpuShare(candidateCpu_)
+              : candidate * 100 <= settled * (100 - noise) || !WithinCpuShare(settledCpu_);
   if (taken) {
     index_ = candidate_;
     ++changes_;

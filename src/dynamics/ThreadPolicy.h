@@ -14,12 +14,10 @@ namespace orb::detail {
 // quieter; pass times that stay far from what the last trial measured
 // (another program took or left cores) start the search again soon, and
 // when passes got slower, first against one thread. Equally fast, it prefers
-// fewer threads. While other programs keep processors busy, a count is
-// judged by the processor time of its passes as well: a trial keeps the
-// count with the least processor time times wall time, so a step up must
-// save at least as large a share of wall time as it adds in processor time,
-// and no count that spends more than half again one thread's processor time
-// per pass.
+// fewer threads; a trial whose passes lie far apart moves the count only by
+// more than their spread. While other programs keep processors busy, the
+// policy measures one thread's processor time per pass and keeps the fastest
+// count whose trials spend at most some three fifths more.
 // Pure integer arithmetic on what it is told (it raises no floating-point
 // flag in a step): the engine measures.
 class ThreadPolicy {
@@ -84,10 +82,6 @@ class ThreadPolicy {
   // Whether every pass of the trial, on both counts, had its processor time
   // measured (the machine was shared throughout).
   bool TrialHasCpu() const;
-  // What a trial measured of one count: the median wall time of its passes,
-  // times their median processor time if withCpu.
-  static __int128 TrialCost(const std::int64_t (&times)[TrialPasses], const std::int64_t (&cpu)[TrialPasses],
-                            bool withCpu);
 
   std::uint64_t key_ = 0;
   int cap_ = 0;

@@ -76,6 +76,26 @@ TEST(ThreadPolicy, PrefersFewerThreadsWhenNoFaster) {
   EXPECT_EQ(policy.Settled(), 1);
 }
 
+// On a machine whose passes swing by a fifth either way (other programs,
+// the host), a count a little slower than the settled one is seldom taken on
+// a trial that happened to catch the settled count's slow passes.
+TEST(ThreadPolicy, NoisyPassesDoNotMoveTheCount) {
+  const Machine steady = SharedWork(3'000'000, 3'000'000.0 / 225);  // 15 threads 5 % faster than 11
+  std::uint32_t seed = 12345;
+  const Machine noisy = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return steady(n) * (80 + static_cast<std::int64_t>(seed >> 24) % 41) / 100;
+  };
+  int stayed = 0;
+  for (int run = 0; run < 40; ++run) {
+    ThreadPolicy policy;
+    MakePasses(policy, noisy, 3000, 15, 15);
+    stayed += policy.Settled() == 15;
+  }
+  // Most runs stay (with no regard to the spread, fewer than one in five).
+  EXPECT_GE(stayed, 28) << "of 40";
+}
+
 TEST(ThreadPolicy, TrialsCostLittleOnceSettled) {
   ThreadPolicy policy;
   const Machine quiet = SharedWork(300'000, 300'000.0 / 64);
@@ -94,24 +114,25 @@ TEST(ThreadPolicy, NewWorkOrCapStartsAfresh) {
   EXPECT_EQ(policy.Choose(1, 2, 3), 1);
 }
 
-// While other programs want processors, the count with the least processor
-// time times wall time wins over the fastest (here every thread is busy for
-// the whole pass: threads x time^2); once the machine is quiet again, the
-// fastest.
+// While other programs want processors, the fastest count that spends at
+// most 1.6 times one thread's processor time per pass wins over the fastest
+// (here every thread is busy for the whole pass, W + c n^2: 6 threads spend
+// 1.54 times as much as one and 8 threads 1.98 on the first machine, 11
+// threads 1.53 and 15 threads 1.99 on the second); once the machine is quiet
+// again, the fastest.
 TEST(ThreadPolicy, SparesProcessorsOnASharedMachine) {
   const struct {
     double work, perThread;
     int fastest, sparing;
-  } machines[] = {{300'000, 300'000.0 / 64, 8, 4}, {3'000'000, 3'000'000.0 / 225, 15, 8}};
+  } machines[] = {{300'000, 300'000.0 / 64, 8, 6}, {3'000'000, 3'000'000.0 / 225, 15, 11}};
   for (const auto& m : machines) {
     const Machine machine = SharedWork(m.work, m.perThread);
-    const auto cost = [&](int n) { return static_cast<double>(n) * machine(n) * machine(n); };
     ThreadPolicy policy;
     MakePasses(policy, machine, 3000, 15, 10);
     ASSERT_LE(machine(policy.Settled()), machine(m.fastest) * 105 / 100) << policy.Settled();
     policy.SetShared(true);
     MakePasses(policy, machine, 3000);
-    EXPECT_LE(cost(policy.Settled()), cost(m.sparing) * 1.05) << "shared, settled on " << policy.Settled();
+    EXPECT_EQ(policy.Settled(), m.sparing) << "shared";
     policy.SetShared(false);
     MakePasses(policy, machine, 3 * ThreadPolicy::LongestWait + 2000);
     EXPECT_LE(machine(policy.Settled()), machine(m.fastest) * 105 / 100) << "quiet again, " << policy.Settled();
@@ -120,8 +141,8 @@ TEST(ThreadPolicy, SparesProcessorsOnASharedMachine) {
 
 // Where more threads always pay in wall time (a pass on n threads takes
 // 1 / n^0.8 of one thread's), a shared machine still gets no count that
-// spends more than half again one thread's processor time per pass: 6
-// threads spend 1.43 times as much, 8 threads 1.52.
+// spends more than 1.6 times one thread's processor time per pass: 8
+// threads spend 1.52 times as much, 11 threads 1.62.
 TEST(ThreadPolicy, KeepsItsShareOfProcessorTimeOnASharedMachine) {
   const Machine machine = [](int n) { return static_cast<std::int64_t>(1e6 / std::pow(n, 0.8)); };
   ThreadPolicy policy;
@@ -129,7 +150,7 @@ TEST(ThreadPolicy, KeepsItsShareOfProcessorTimeOnASharedMachine) {
   ASSERT_EQ(policy.Settled(), 15);
   policy.SetShared(true);
   MakePasses(policy, machine, 5000);
-  EXPECT_EQ(policy.Settled(), 6);
+  EXPECT_EQ(policy.Settled(), 8);
 }
 
 }  // namespace
