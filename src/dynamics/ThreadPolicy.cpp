@@ -159,16 +159,18 @@ void ThreadPolicy::Record(int threads, std::int64_t ns, std::int64_t cpuNs) {
   if (driftPasses_ >= DriftPasses) {
     driftPasses_ = 0;
     // The machine changed under the settled count. Faster, cores were left
-    // free: more threads are tried soon. Slower, it may be another program
-    // on the cores, which can make every count above one thread slower than
-    // one thread: that is tried, when due. The waits themselves are kept, so
-    // that a machine whose passes swing widely does not keep the policy
-    // trying.
+    // free: more threads are tried soon. Slower, fewer are; and where other
+    // programs keep processors busy, which can make every count above one
+    // thread slower than one thread, that is tried, when due. (Elsewhere it
+    // is the machine's noise, and a pass on one thread is the dearest trial:
+    // 18 such passes took some 6 % of a half-second run of "PES" on 15
+    // threads.) The waits themselves are kept, so that a machine whose
+    // passes swing widely does not keep the policy trying.
     reference_ = recent_;
     if (faster) due_[Up] = std::min(due_[Up], 2);
     if (slower) {
       due_[Down] = std::min(due_[Down], 2);
-      if (index_ > 1 && bottomDue_ <= 0 && sinceTrial_ >= trialGap_) {
+      if (shared_ && index_ > 1 && bottomDue_ <= 0 && sinceTrial_ >= trialGap_) {
         StartTrial(Bottom, 0);
         return;
       }

@@ -13,7 +13,7 @@ namespace orb::detail {
 // search costs little once settled but still notices when the machine gets
 // quieter; pass times that stay far from what the last trial measured
 // (another program took or left cores) start the search again soon, and
-// when passes got slower, first against one thread. Equally fast, it prefers
+// when passes got slower on a shared machine, first against one thread. Equally fast, it prefers
 // fewer threads; a trial whose passes lie far apart moves the count only by
 // more than their spread. While other programs keep processors busy, the
 // policy measures one thread's processor time per pass and keeps the fastest
