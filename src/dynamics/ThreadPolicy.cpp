@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <cstdlib>
 
 namespace orb::detail {
@@ -13,25 +14,31 @@ namespace {
 // machine.
 constexpr int Rungs[] = {1, 2, 3, 4, 6, 8, 11, 16};
 
-// A trial's measure of one count: the median of its passes, so that a few
+// The first n of times in ascending order in sorted, the rest after them.
+void SortPasses(const std::int64_t* times, int n, std::int64_t (&sorted)[ThreadPolicy::TrialPasses]) {
+  std::fill(std::begin(sorted), std::end(sorted), std::numeric_limits<std::int64_t>::max());
+  std::copy(times, times + std::clamp(n, 0, ThreadPolicy::TrialPasses), sorted);
+  std::sort(std::begin(sorted), std::end(sorted));
+}
+
+// A trial's measure of one count: the median of its n passes, so that a few
 // passes that waited for a thread without a core (or lost the caller's core)
 // do not decide alone on a busy machine.
-std::int64_t TrialMedian(const std::int64_t (&times)[ThreadPolicy::TrialPasses]) {
+std::int64_t TrialMedian(const std::int64_t* times, int n) {
   std::int64_t sorted[ThreadPolicy::TrialPasses];
-  std::copy(std::begin(times), std::end(times), sorted);
-  std::sort(std::begin(sorted), std::end(sorted));
-  constexpr int n = ThreadPolicy::TrialPasses;
+  SortPasses(times, n, sorted);
   return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
 }
 
-// How far apart a trial's passes on one count lie, in percent of their
-// median: the spread of the middle ones (second smallest to second largest).
-std::int64_t TrialSpreadPercent(const std::int64_t (&times)[ThreadPolicy::TrialPasses]) {
+// How far apart a trial's n passes on one count lie, in percent of their
+// median: the spread of the middle ones (second smallest to second largest;
+// none told for fewer than four passes).
+std::int64_t TrialSpreadPercent(const std::int64_t* times, int n) {
+  if (n < 4) return 0;
   std::int64_t sorted[ThreadPolicy::TrialPasses];
-  std::copy(std::begin(times), std::end(times), sorted);
-  std::sort(std::begin(sorted), std::end(sorted));
-  const std::int64_t median = TrialMedian(times);
-  return median <= 0 ? 0 : (sorted[ThreadPolicy::TrialPasses - 2] - sorted[1]) * 100 / median;
+  SortPasses(times, n, sorted);
+  const std::int64_t median = TrialMedian(times, n);
+  return median <= 0 ? 0 : (sorted[n - 2] - sorted[1]) * 100 / median;
 }
 
 // A count with more threads must be faster by this many percent to be taken;
@@ -59,9 +66,8 @@ constexpr std::int64_t SharedCpuPercent = 160;
 // Half the spread of either count's passes in a trial, at most 30 percent:
 // on a busy machine counts alike in speed would otherwise take turns, and a
 // pass slowed by another program would decide a trial.
-std::int64_t NoisePercent(const std::int64_t (&a)[ThreadPolicy::TrialPasses],
-                          const std::int64_t (&b)[ThreadPolicy::TrialPasses]) {
-  return std::min<std::int64_t>(30, std::max(TrialSpreadPercent(a), TrialSpreadPercent(b)) / 2);
+std::int64_t NoisePercent(const std::int64_t* a, const std::int64_t* b, int n) {
+  return std::min<std::int64_t>(30, std::max(TrialSpreadPercent(a, n), TrialSpreadPercent(b, n)) / 2);
 }
 
 }  // namespace
@@ -109,12 +115,12 @@ void ThreadPolicy::SetShared(bool shared) {
 
 bool ThreadPolicy::WithinCpuShare(const std::int64_t (&cpu)[TrialPasses]) const {
   if (!shared_ || oneThreadCpu_ < 0 || !TrialHasCpu()) return true;
-  return TrialMedian(cpu) * 100 <= oneThreadCpu_ * SharedCpuPercent;
+  return TrialMedian(cpu, counted_) * 100 <= oneThreadCpu_ * SharedCpuPercent;
 }
 
 bool ThreadPolicy::TrialHasCpu() const {
-  return *std::min_element(std::begin(settledCpu_), std::end(settledCpu_)) >= 0 &&
-         *std::min_element(std::begin(candidateCpu_), std::end(candidateCpu_)) >= 0;
+  return *std::min_element(settledCpu_, settledCpu_ + counted_) >= 0 &&
+         *std::min_element(candidateCpu_, candidateCpu_ + counted_) >= 0;
 }
 
 int ThreadPolicy::Neighbour(Direction d) const {
@@ -124,6 +130,7 @@ int ThreadPolicy::Neighbour(Direction d) const {
 
 void ThreadPolicy::StartTrial(Direction d, int candidate) {
   trying_ = true;
+  counted_ = d == Bottom ? BottomTrialPasses : TrialPasses;
   sinceTrial_ = 0;
   trialDirection_ = d;
   candidate_ = candidate;
@@ -147,7 +154,7 @@ void ThreadPolicy::Record(int threads, std::int64_t ns, std::int64_t cpuNs) {
       times[slot] = ns;
       cpu[slot] = shared_ ? cpuNs : -1;
     }
-    if (++trialPass_ == TrialLength) Decide();
+    if (++trialPass_ == counted_ / (RunLength - 1) * 2 * RunLength) Decide();
     return;
   }
   if (threads != ladder_[index_]) return;
@@ -206,9 +213,9 @@ void ThreadPolicy::Decide() {
   if (trialDirection_ == Bottom) {
     // Against one thread, taken when not slower; tried again only after
     // twice as long if not, since a pass on one thread is the dearest trial.
-    const std::int64_t settled = TrialMedian(settledTimes_);
-    const std::int64_t one = TrialMedian(candidateTimes_);
-    if (one * 100 <= settled * (100 - NoisePercent(settledTimes_, candidateTimes_))) {
+    const std::int64_t settled = TrialMedian(settledTimes_, counted_);
+    const std::int64_t one = TrialMedian(candidateTimes_, counted_);
+    if (one * 100 <= settled * (100 - NoisePercent(settledTimes_, candidateTimes_, counted_))) {
       index_ = 0;
       ++changes_;
       bottomWait_ = FirstBottomWait;
@@ -222,16 +229,16 @@ void ThreadPolicy::Decide() {
     }
     bottomDue_ = bottomWait_;
     driftPasses_ = 0;
-    if (TrialHasCpu()) oneThreadCpu_ = TrialMedian(candidateCpu_);
+    if (TrialHasCpu()) oneThreadCpu_ = TrialMedian(candidateCpu_, counted_);
     // The settled count spends more than its share: fewer threads soon.
     if (index_ > 0 && !WithinCpuShare(settledCpu_)) due_[Down] = 2;
     return;
   }
   const Direction d = trialDirection_;
   const Direction other = d == Up ? Down : Up;
-  const std::int64_t settled = TrialMedian(settledTimes_);
-  const std::int64_t candidate = TrialMedian(candidateTimes_);
-  const std::int64_t noise = NoisePercent(settledTimes_, candidateTimes_);
+  const std::int64_t settled = TrialMedian(settledTimes_, counted_);
+  const std::int64_t candidate = TrialMedian(candidateTimes_, counted_);
+  const std::int64_t noise = NoisePercent(settledTimes_, candidateTimes_, counted_);
   // On a shared machine no count spends more than its share of processor
   // time over one thread's: a count above it is left, and not taken.
   const bool taken =

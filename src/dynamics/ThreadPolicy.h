@@ -54,6 +54,11 @@ class ThreadPolicy {
   static constexpr int TrialPasses = 6;
   static constexpr int RunLength = 3;
   static constexpr int TrialLength = 2 * TrialPasses / (RunLength - 1) * RunLength;
+  // A trial against one thread, the dearest, is one run on each count: it
+  // tells a slower machine from one where one thread is faster than any
+  // other count, which differ by far, and measures one thread's processor
+  // time on a shared machine.
+  static constexpr int BottomTrialPasses = RunLength - 1;
   // Passes before a direction is tried again: at first, and at most.
   static constexpr int FirstWait = 8;
   static constexpr int LongestWait = 1024;
@@ -106,6 +111,7 @@ class ThreadPolicy {
   Direction trialDirection_ = Up;
   int candidate_ = 0;  // ladder index under trial
   int trialPass_ = 0;
+  int counted_ = TrialPasses;  // passes counted on each count in this trial
   std::int64_t settledTimes_[TrialPasses] = {};
   std::int64_t candidateTimes_[TrialPasses] = {};
   std::int64_t settledCpu_[TrialPasses] = {};

@@ -153,5 +153,22 @@ TEST(ThreadPolicy, KeepsItsShareOfProcessorTimeOnASharedMachine) {
   EXPECT_EQ(policy.Settled(), 8);
 }
 
+// On a shared machine the policy measures one thread's processor time
+// first; where one thread is far slower, that trial runs it for one run.
+TEST(ThreadPolicy, MeasuresOneThreadInOneRun) {
+  const Machine machine = SharedWork(3'000'000, 3'000'000.0 / 225);
+  ThreadPolicy policy;
+  MakePasses(policy, machine, 3000, 15, 15);
+  policy.SetShared(true);
+  int onOne = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const int n = policy.Choose(15, 1, 15);
+    onOne += n == 1;
+    policy.Record(n, machine(n), policy.WantsProcessorTime() ? n * machine(n) : -1);
+  }
+  EXPECT_EQ(onOne, ThreadPolicy::RunLength);
+  EXPECT_GT(policy.Settled(), 1);
+}
+
 }  // namespace
 }  // namespace orb::detail
