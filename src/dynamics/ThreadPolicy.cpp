@@ -24,10 +24,14 @@ void SortPasses(const std::int64_t* times, int n, std::int64_t (&sorted)[ThreadP
 // A trial's measure of one count: the median of its n passes, so that a few
 // passes that waited for a thread without a core (or lost the caller's core)
 // do not decide alone on a busy machine.
+std::int64_t MedianOfSorted(const std::int64_t (&sorted)[ThreadPolicy::TrialPasses], int n) {
+  return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+}
+
 std::int64_t TrialMedian(const std::int64_t* times, int n) {
   std::int64_t sorted[ThreadPolicy::TrialPasses];
   SortPasses(times, n, sorted);
-  return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  return MedianOfSorted(sorted, n);
 }
 
 // How far apart a trial's n passes on one count lie, in percent of their
@@ -37,7 +41,7 @@ std::int64_t TrialSpreadPercent(const std::int64_t* times, int n) {
   if (n < 4) return 0;
   std::int64_t sorted[ThreadPolicy::TrialPasses];
   SortPasses(times, n, sorted);
-  const std::int64_t median = TrialMedian(times, n);
+  const std::int64_t median = MedianOfSorted(sorted, n);
   return median <= 0 ? 0 : (sorted[n - 2] - sorted[1]) * 100 / median;
 }
 
