@@ -58,14 +58,13 @@ constexpr int DriftPasses = 16;
 // The running mean moves by this fraction of the difference at each pass.
 constexpr std::int64_t RecentDivisor = 5;
 // On a shared machine a count may spend this many percent of one thread's
-// processor time per pass, as its trials measure it (the engine counts from
-// the start of one pass to the next, so that what the threads spend spinning
-// between passes is in it). More than half again: a trial's passes run
-// between runs of another count, on threads just woken whose processors
-// other programs took meanwhile, and come out dearer than the same count's
-// over a long run (8 threads beside 7 busy programs: 1.8 times one thread's
-// in trials, 1.5 over a run).
-constexpr std::int64_t SharedCpuPercent = 160;
+// processor time per pass, as its trials measure it: half again. The engine
+// counts from the start of one pass to the next, so that what the threads
+// spend spinning between passes is in it; a trial counts the cycles after
+// its switches (threads woken) to neither count, and then measures what a
+// count spends over a run (8 threads beside 7 busy programs: 1.45 to 1.57
+// times one thread's in trials, 1.56 over a run).
+constexpr std::int64_t SharedCpuPercent = 150;
 
 // Half the spread of either count's passes in a trial, at most 30 percent:
 // on a busy machine counts alike in speed would otherwise take turns, and a
@@ -119,12 +118,12 @@ void ThreadPolicy::SetShared(bool shared) {
 
 bool ThreadPolicy::WithinCpuShare(const std::int64_t (&cpu)[TrialPasses]) const {
   if (!shared_ || oneThreadCpu_ < 0 || !TrialHasCpu()) return true;
-  return TrialMedian(cpu, counted_) * 100 <= oneThreadCpu_ * SharedCpuPercent;
+  return TrialMedian(cpu, CpuSamples()) * 100 <= oneThreadCpu_ * SharedCpuPercent;
 }
 
 bool ThreadPolicy::TrialHasCpu() const {
-  return *std::min_element(settledCpu_, settledCpu_ + counted_) >= 0 &&
-         *std::min_element(candidateCpu_, candidateCpu_ + counted_) >= 0;
+  return *std::min_element(settledCpu_, settledCpu_ + CpuSamples()) >= 0 &&
+         *std::min_element(candidateCpu_, candidateCpu_ + CpuSamples()) >= 0;
 }
 
 int ThreadPolicy::Neighbour(Direction d) const {
@@ -153,11 +152,12 @@ void ThreadPolicy::Record(int threads, std::int64_t ns, std::int64_t cpuNs) {
     const int inRun = trialPass_ % RunLength;
     std::int64_t* const times = onCandidate ? candidateTimes_ : settledTimes_;
     std::int64_t* const cpu = onCandidate ? candidateCpu_ : settledCpu_;
-    const int slot = trialPass_ / (2 * RunLength) * (RunLength - 1) + inRun - 1;
-    if (inRun != 0) {
-      times[slot] = ns;
-      cpu[slot] = shared_ ? cpuNs : -1;
-    }
+    const int run = trialPass_ / (2 * RunLength);
+    if (inRun != 0) times[run * (RunLength - 1) + inRun - 1] = ns;
+    // The processor time told with a pass is that of the cycle before it
+    // (from the start of the pass before to its own), which for the second
+    // pass of a run holds the switch: only the last pass's counts.
+    if (inRun == RunLength - 1) cpu[run] = shared_ ? cpuNs : -1;
     if (++trialPass_ == counted_ / (RunLength - 1) * 2 * RunLength) Decide();
     return;
   }
@@ -233,7 +233,7 @@ void ThreadPolicy::Decide() {
     }
     bottomDue_ = bottomWait_;
     driftPasses_ = 0;
-    if (TrialHasCpu()) oneThreadCpu_ = TrialMedian(candidateCpu_, counted_);
+    if (TrialHasCpu()) oneThreadCpu_ = TrialMedian(candidateCpu_, CpuSamples());
     // The settled count spends more than its share: fewer threads soon.
     if (index_ > 0 && !WithinCpuShare(settledCpu_)) due_[Down] = 2;
     return;

@@ -17,7 +17,7 @@ namespace orb::detail {
 // fewer threads; a trial whose passes lie far apart moves the count only by
 // more than their spread. While other programs keep processors busy, the
 // policy measures one thread's processor time per pass and keeps the fastest
-// count whose trials spend at most some three fifths more.
+// count whose trials spend at most half again as much.
 // Pure integer arithmetic on what it is told (it raises no floating-point
 // flag in a step): the engine measures.
 class ThreadPolicy {
@@ -87,6 +87,8 @@ class ThreadPolicy {
   // Whether every pass of the trial, on both counts, had its processor time
   // measured (the machine was shared throughout).
   bool TrialHasCpu() const;
+  // Passes of a trial whose processor time counts, on each count: one a run.
+  int CpuSamples() const { return counted_ / (RunLength - 1); }
 
   std::uint64_t key_ = 0;
   int cap_ = 0;

@@ -113,16 +113,16 @@ TEST(ThreadPolicy, NewWorkOrCapStartsAfresh) {
 }
 
 // While other programs want processors, the fastest count that spends at
-// most 1.6 times one thread's processor time per pass wins over the fastest
-// (here every thread is busy for the whole pass, W + c n^2: 6 threads spend
-// 1.54 times as much as one and 8 threads 1.98 on the first machine, 11
-// threads 1.53 and 15 threads 1.99 on the second); once the machine is quiet
+// most 1.5 times one thread's processor time per pass wins over the fastest
+// (here every thread is busy for the whole pass, W + c n^2: 4 threads spend
+// 1.23 times as much as one and 6 threads 1.54 on the first machine, 8
+// threads 1.28 and 11 threads 1.53 on the second); once the machine is quiet
 // again, the fastest.
 TEST(ThreadPolicy, SparesProcessorsOnASharedMachine) {
   const struct {
     double work, perThread;
     int fastest, sparing;
-  } machines[] = {{300'000, 300'000.0 / 64, 8, 6}, {3'000'000, 3'000'000.0 / 225, 15, 11}};
+  } machines[] = {{300'000, 300'000.0 / 64, 8, 4}, {3'000'000, 3'000'000.0 / 225, 15, 8}};
   for (const auto& m : machines) {
     const Machine machine = SharedWork(m.work, m.perThread);
     ThreadPolicy policy;
@@ -137,18 +137,39 @@ TEST(ThreadPolicy, SparesProcessorsOnASharedMachine) {
   }
 }
 
+// Makes `passes` passes on m as the engine tells them: the processor time
+// told with a pass is that of the cycle before it (from the start of the
+// pass before to its own), measured only where both passes were. The cycle
+// of the first pass on another count costs each of its threads `wakeNs`
+// more (threads woken from sleep, caches cold).
+void MakePassesTellingCycleBefore(ThreadPolicy& policy, const Machine& m, int passes, std::int64_t wakeNs) {
+  int lastThreads = 0;
+  std::int64_t lastCycleCpu = -1;
+  for (int i = 0; i < passes; ++i) {
+    const int n = policy.Choose(15, 1, 10);
+    const bool measured = policy.WantsProcessorTime();
+    policy.Record(n, m(n), measured ? lastCycleCpu : -1);
+    lastCycleCpu = measured ? n * (m(n) + (n != lastThreads ? wakeNs : 0)) : -1;
+    lastThreads = n;
+  }
+}
+
 // Where more threads always pay in wall time (a pass on n threads takes
 // 1 / n^0.8 of one thread's), a shared machine still gets no count that
-// spends more than 1.6 times one thread's processor time per pass: 8
-// threads spend 1.52 times as much, 11 threads 1.62.
+// spends more than 1.5 times one thread's processor time per pass: 6
+// threads spend 1.43 times as much, 8 threads 1.52. What a trial's switches
+// between counts cost is the trial's, not the counts': with the wake-up
+// charged to 6 threads, they would spend 1.67 times as much.
 TEST(ThreadPolicy, KeepsItsShareOfProcessorTimeOnASharedMachine) {
   const Machine machine = [](int n) { return static_cast<std::int64_t>(1e6 / std::pow(n, 0.8)); };
-  ThreadPolicy policy;
-  MakePasses(policy, machine, 3000, 15, 10);
-  ASSERT_EQ(policy.Settled(), 15);
-  policy.SetShared(true);
-  MakePasses(policy, machine, 5000);
-  EXPECT_EQ(policy.Settled(), 8);
+  for (const std::int64_t wakeNs : {0, 40'000}) {
+    ThreadPolicy policy;
+    MakePasses(policy, machine, 3000, 15, 10);
+    ASSERT_EQ(policy.Settled(), 15);
+    policy.SetShared(true);
+    MakePassesTellingCycleBefore(policy, machine, 5000, wakeNs);
+    EXPECT_EQ(policy.Settled(), 6) << "waking costs " << wakeNs;
+  }
 }
 
 // On a shared machine the policy measures one thread's processor time
