@@ -50,6 +50,13 @@ std::int64_t TrialSpreadPercent(const std::int64_t* times, int n) {
 // margins keep noise from moving the count to and fro). Both must besides
 // be faster beyond the noise of the trial's passes (NoisePercent).
 constexpr std::int64_t GainForMorePercent = 5;
+// One thread is taken in a trial against it only when faster by this many
+// percent. Its two runs count too few passes to tell their spread, and on a
+// busy machine one thread is the count hardest to leave: a trial up from it
+// wakes a thread that slept through the one-thread passes and gets its
+// processor late (beside 15 busy programs, 2 threads came out slower than
+// one in every such trial, and 1.2 times as fast over a run).
+constexpr std::int64_t BottomGainPercent = 10;
 // A settled count whose running mean stayed this many percent away from its
 // trial's measure for this many passes is tried against its neighbours
 // again soon (a single slow pass is noise, a run of them a change).
@@ -93,7 +100,11 @@ void ThreadPolicy::Reset(int cap, std::uint64_t key, int start) {
   // The first guess is only a guess: try both ways at once.
   due_[Up] = due_[Down] = 2;
   sinceTrial_ = 0;
-  trialGap_ = 0;
+  // But not on the first passes: threads just made, or woken for other
+  // work, get their processors and caches only over the first passes (beside
+  // 15 busy programs, the two passes after the first of 6 new threads came
+  // out as slow as one thread's).
+  trialGap_ = FirstWait;
   oneThreadCpu_ = -1;
   trying_ = false;
 }
@@ -215,11 +226,12 @@ void ThreadPolicy::Record(int threads, std::int64_t ns, std::int64_t cpuNs) {
 void ThreadPolicy::Decide() {
   trying_ = false;
   if (trialDirection_ == Bottom) {
-    // Against one thread, taken when not slower; tried again only after
-    // twice as long if not, since a pass on one thread is the dearest trial.
+    // Against one thread, taken when clearly faster (BottomGainPercent);
+    // tried again only after twice as long if not, since a pass on one
+    // thread is the dearest trial.
     const std::int64_t settled = TrialMedian(settledTimes_, counted_);
     const std::int64_t one = TrialMedian(candidateTimes_, counted_);
-    if (one * 100 <= settled * (100 - NoisePercent(settledTimes_, candidateTimes_, counted_))) {
+    if (one * 100 <= settled * (100 - BottomGainPercent)) {
       index_ = 0;
       ++changes_;
       bottomWait_ = FirstBottomWait;

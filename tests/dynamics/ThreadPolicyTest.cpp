@@ -172,6 +172,41 @@ TEST(ThreadPolicy, KeepsItsShareOfProcessorTimeOnASharedMachine) {
   }
 }
 
+// On a shared machine the first trial is against one thread, which is taken
+// only when clearly faster: where every thread beyond one makes a pass wait
+// for one that lost its core, at once; but neither where the first passes on
+// new threads were slower than one thread's, nor where passes on any count
+// took one thread's time for a while, and later ones were far faster.
+TEST(ThreadPolicy, TakesOneThreadOnASharedMachineOnlyWhenClearlyFaster) {
+  const Machine spread = SharedWork(3'000'000, 3'000'000.0 / 225);
+  const Machine busy = [&](int n) { return spread(1) * (100 + 40 * (n - 1)) / 100; };
+  const struct {
+    const char* machine;
+    int slowPasses;
+    std::int64_t slowPercent;  // of one thread's pass time
+    bool oneThread;
+  } cases[] = {{"busy", 0, 100, true},
+               {"new threads", ThreadPolicy::FirstWait, 120, false},
+               {"a slow while", ThreadPolicy::FirstWait + 2 * ThreadPolicy::RunLength, 100, false}};
+  for (const auto& c : cases) {
+    const Machine& m = c.oneThread ? busy : spread;
+    ThreadPolicy policy;
+    policy.SetShared(true);
+    int onOne = 0;
+    for (int i = 0; i < 300; ++i) {
+      const int n = policy.Choose(15, 1, 6);
+      onOne += n == 1;
+      const std::int64_t ns = i < c.slowPasses && n > 1 ? m(1) * c.slowPercent / 100 : m(n);
+      policy.Record(n, ns, policy.WantsProcessorTime() ? n * ns : -1);
+    }
+    if (c.oneThread) {
+      EXPECT_EQ(policy.Settled(), 1) << c.machine;
+    } else {
+      EXPECT_EQ(onOne, ThreadPolicy::RunLength) << c.machine;
+    }
+  }
+}
+
 // On a shared machine the policy measures one thread's processor time
 // first; where one thread is far slower, that trial runs it for one run.
 TEST(ThreadPolicy, MeasuresOneThreadInOneRun) {
