@@ -228,7 +228,11 @@ void ThreadPolicy::Decide() {
   if (trialDirection_ == Bottom) {
     // Against one thread, taken when clearly faster (BottomGainPercent);
     // tried again only after twice as long if not, since a pass on one
-    // thread is the dearest trial.
+    // thread is the dearest trial. Kept or not, it says nothing of the
+    // neighbours: their trials go on as they were due, after the gap of a
+    // search that moves (the first trial on a shared machine is this one, and
+    // the gap of a settled count held the search at its first guess for most
+    // of a half-second run of "PES").
     const std::int64_t settled = TrialMedian(settledTimes_, counted_);
     const std::int64_t one = TrialMedian(candidateTimes_, counted_);
     if (one * 100 <= settled * (100 - BottomGainPercent)) {
@@ -240,7 +244,7 @@ void ThreadPolicy::Decide() {
       recent_ = reference_ = one;
     } else {
       bottomWait_ = std::min(2 * bottomWait_, LongestBottomWait);
-      trialGap_ = SettledGap;
+      trialGap_ = MovingGap;
       recent_ = reference_ = settled;
     }
     bottomDue_ = bottomWait_;
@@ -263,10 +267,12 @@ void ThreadPolicy::Decide() {
   if (taken) {
     index_ = candidate_;
     ++changes_;
-    // Go on the same way soon; the way back was just measured.
+    // Go on the same way soon. The way back was just measured: it is due
+    // only after the next trial this way (a climb that stopped to measure
+    // it at each count took twice as long).
     wait_[d] = FirstWait;
     due_[d] = 2;
-    due_[other] = std::max(due_[other], wait_[other]);
+    due_[other] = std::max(due_[other], MovingGap + wait_[other]);
     trialGap_ = MovingGap;
     recent_ = reference_ = candidate;
     driftPasses_ = 0;

@@ -56,6 +56,31 @@ TEST(ThreadPolicy, FindsTheFastestCount) {
   }
 }
 
+// A search that moves goes on the same way without measuring the way back
+// at each count, and a trial against one thread that keeps the count holds
+// up the search no more than one that moved: both searches end within the
+// passes of a half-second run of a large scene on a busy machine (476 and
+// 194 passes here; measuring the way back made them 1988 and 572, and the
+// gap of a settled count after that trial, 482 on the shared machine).
+TEST(ThreadPolicy, ClimbsQuickly) {
+  const Machine machine = SharedWork(3'000'000, 3'000'000.0 / 225);
+  const struct {
+    bool shared;
+    int start, passes, reached;
+  } searches[] = {{false, 1, 600, 11}, {true, 4, 300, 8}};
+  for (const auto& s : searches) {
+    ThreadPolicy policy;
+    policy.SetShared(s.shared);
+    int passes = 0;
+    while (passes < 10 * s.passes && policy.Settled() != s.reached) {
+      const int n = policy.Choose(15, 1, s.start);
+      policy.Record(n, machine(n), policy.WantsProcessorTime() ? n * machine(n) : -1);
+      ++passes;
+    }
+    EXPECT_LE(passes, s.passes) << (s.shared ? "shared" : "quiet") << ", at " << policy.Settled() << " after " << passes;
+  }
+}
+
 TEST(ThreadPolicy, BacksOffWhenSlowerAndTriesMoreLater) {
   ThreadPolicy policy;
   const Machine quiet = SharedWork(300'000, 300'000.0 / 64);
