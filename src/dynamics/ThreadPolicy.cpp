@@ -67,10 +67,10 @@ constexpr std::int64_t RecentDivisor = 5;
 // On a shared machine a count may spend this many percent of one thread's
 // processor time per pass, as its trials measure it: half again. The engine
 // counts from the start of one pass to the next, so that what the threads
-// spend spinning between passes is in it; a trial counts the cycles after
-// its switches (threads woken) to neither count, and then measures what a
-// count spends over a run (8 threads beside 7 busy programs: 1.45 to 1.57
-// times one thread's in trials, 1.56 over a run).
+// spend spinning between passes is in it. A trial leaves out the cycles that
+// hold its switches (threads woken, caches cold), and so measures what a
+// count spends over a run (8 threads beside 7 busy programs: 1.45 to 1.6
+// times one thread's in trials, 1.5 to 1.6 over a run).
 constexpr std::int64_t SharedCpuPercent = 150;
 
 // Half the spread of either count's passes in a trial, at most 30 percent:

@@ -84,8 +84,8 @@ class ThreadPolicy {
   // Whether a count's trial processor time is within its share on a shared
   // machine (always, where not known).
   bool WithinCpuShare(const std::int64_t (&cpu)[TrialPasses]) const;
-  // Whether every pass of the trial, on both counts, had its processor time
-  // measured (the machine was shared throughout).
+  // Whether every pass of the trial whose processor time counts, on both
+  // counts, had it measured (the machine was shared throughout).
   bool TrialHasCpu() const;
   // Passes of a trial whose processor time counts, on each count: one a run.
   int CpuSamples() const { return counted_ / (RunLength - 1); }
