@@ -66,9 +66,13 @@ int Stepper::ChooseThreads(int pairCount, const LawSettings& s) {
   const long long work = static_cast<long long>(pairCount) * detail::PairCostNs(s);
   const int cap = static_cast<int>(std::clamp<long long>(work / LeastWorkPerThreadNs, 1, machineThreads_));
   // On a shared machine the search starts from the processors left free, or
-  // half the machine's where fewer are: with every processor busy, the
-  // kernel still shares each between its programs.
-  const int free = policy_->Shared() ? std::max(machineThreads_ / 2, machineThreads_ - otherCpus_) : cap;
+  // from the top where fewer are left than half: the kernel then shares each
+  // processor between its programs, so more threads get more of them, and
+  // what brings the count down is the bound on processor time, which a trial
+  // applies whatever the noise of its passes. (A climb has to beat that
+  // noise at each count, and beside 15 busy programs seldom did.)
+  const int left = machineThreads_ - otherCpus_;
+  const int free = policy_->Shared() && left >= machineThreads_ / 2 ? left : cap;
   const int start = static_cast<int>(std::clamp<long long>(work / FirstWorkPerThreadNs, 1, std::min(cap, free)));
   const std::uint64_t key = static_cast<std::uint64_t>(pairCount) | static_cast<std::uint64_t>(s.formula) << 16 |
                             static_cast<std::uint64_t>(s.LeaveOutT1) << 20 |
