@@ -32,8 +32,6 @@ constexpr std::int64_t LoadSampleNs = 100'000'000;
 constexpr int SharedFromMilliCpus = 1000;
 constexpr int QuietBelowMilliCpus = 500;
 
-
-
 }  // namespace
 
 // The machine's processors are read once: an engine keeps the budget it was
@@ -72,8 +70,8 @@ int Stepper::ChooseThreads(int pairCount, const LawSettings& s) {
   // applies whatever the noise of its passes. (A climb has to beat that
   // noise at each count, and beside 15 busy programs seldom did.)
   const int left = machineThreads_ - otherCpus_;
-  const int free = policy_->Shared() && left >= machineThreads_ / 2 ? left : cap;
-  const int start = static_cast<int>(std::clamp<long long>(work / FirstWorkPerThreadNs, 1, std::min(cap, free)));
+  const int startAtMost = policy_->Shared() && left >= machineThreads_ / 2 ? std::min(cap, left) : cap;
+  const int start = static_cast<int>(std::clamp<long long>(work / FirstWorkPerThreadNs, 1, startAtMost));
   const std::uint64_t key = static_cast<std::uint64_t>(pairCount) | static_cast<std::uint64_t>(s.formula) << 16 |
                             static_cast<std::uint64_t>(s.LeaveOutT1) << 20 |
                             static_cast<std::uint64_t>(s.LeaveOutT2) << 21 |
