@@ -9,11 +9,13 @@ as the window steps them. Parameter sweeps over a Dask cluster:
 from ._orbilume import RECORD_SIZE, TAON_COUNT
 from .exact import format_number, parse_number
 from .files import SceneFileError
-from .scene import FORMULAS, MODES, FloatFault, Scene
+from .scene import FORMULAS, MODES, FloatFault, Scene, StopEvent, diverge
 
 __all__ = [
     "Scene",
     "FloatFault",
+    "StopEvent",
+    "diverge",
     "SceneFileError",
     "parse_number",
     "format_number",
