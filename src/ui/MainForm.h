@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <QFont>
 #include <QIcon>
@@ -82,6 +83,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
 
   // Opens the scene file at `path` as File > Open does once a file is chosen.
   void openScene(const QString& path);
+  // The same for a path given as the file system's bytes (the command line).
+  void openSceneFile(const std::string& path);
 
   // The About box "About" shows; without one the window makes its own.
   void setAboutBox(TAboutBox* box) { aboutBox_ = box; }

@@ -49,9 +49,9 @@ void TMainForm::Open1Click() {
   openScene(chosen);
 }
 
-void TMainForm::openScene(const QString& chosen) {
-  const std::string path = FileSystemName(chosen);
+void TMainForm::openScene(const QString& chosen) { openSceneFile(FileSystemName(chosen)); }
 
+void TMainForm::openSceneFile(const std::string& path) {
   SceneToOpen scene;
   if (const Outcome<OpenResult> read = session_.ReadSceneToOpen(path, scene); read.result != OpenResult::Read) {
     ShowSessionMessage(prompts_, this, read.message);
