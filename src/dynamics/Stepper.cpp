@@ -6,6 +6,7 @@
 #include "dynamics/FloatFaultGuard.h"
 #include "dynamics/ForcePass.h"
 #include "threads/Clocks.h"
+#include "threads/CountCalibration.h"
 #include "threads/CpuBudget.h"
 #include "threads/ThreadCount.h"
 #include "threads/WorkerTeam.h"
@@ -36,6 +37,7 @@ std::uint64_t WorkKey(int pairCount, const LawSettings& s) {
 Stepper::Stepper()
     : work_(std::make_unique<detail::ForceWork>()),
       team_(std::make_unique<threads::WorkerTeam>()),
+      calibration_(std::make_unique<threads::CountCalibration>()),
       machineThreads_(MostThreadsAllowed()) {}
 
 Stepper::~Stepper() {
@@ -49,20 +51,27 @@ int Stepper::CountForWork(int pairCount, const LawSettings& s) const {
 }
 
 int Stepper::ChooseThreads(int pairCount, const LawSettings& s) {
+  passCalibrates_ = false;
   if (threadSetting_ >= 1) return std::clamp(pairCount / MinPairsPerThread, 1, threadSetting_);
   const std::uint64_t key = WorkKey(pairCount, s);
   if (key != workKey_) {
-    // New work: the processors are read again, and the count decided.
+    // New work: the processors are read again, the rule's count is the
+    // team's size, and the first steps calibrate the count within it.
     workKey_ = key;
     machineThreads_ = MostThreadsAllowed();
-    const int count = CountForWork(pairCount, s);
-    if (count != automaticThreads_) ++threadChanges_;
+    ruleThreads_ = CountForWork(pairCount, s);
+    calibration_->Start(ruleThreads_);
+  }
+  passCalibrates_ = !calibration_->Done();
+  const int count = calibration_->Next();
+  if (!passCalibrates_ && count != automaticThreads_) {
+    ++threadChanges_;
     automaticThreads_ = count;
   }
-  return automaticThreads_;
+  return count;
 }
 
-int Stepper::AutomaticThreads(const Global& g, const LawSettings& s) const {
+int Stepper::RuleThreads(const Global& g, const LawSettings& s) const {
   const std::lock_guard<std::mutex> lock(mutex_);
   return CountForWork(detail::PairCountOf(g), s);
 }
@@ -73,7 +82,7 @@ void Stepper::BeginPass(int threads) {
   // A pass on one thread leaves the team as it is, for the next pass that
   // needs it.
   if (threads > 1) {
-    team_->SetSize(threads);
+    team_->SetSize(threadSetting_ >= 1 ? threads : std::max(threads, ruleThreads_));
     detail::MakeThreadTerms(w, threads);
   }
   detail::PlanTasks(w, threads);
@@ -97,6 +106,9 @@ void Stepper::DropPassAhead() {
 
 bool Stepper::Step(Global& g, const LawSettings& s) {
   const std::lock_guard<std::mutex> lock(mutex_);
+  // A calibration times what a step costs its caller: with a pass started
+  // ahead, what is left of it.
+  const std::int64_t enteredNs = threads::SteadyNs();
   detail::ForceWork& w = *work_;
   ++steps_;
   bool ready = false;
@@ -120,6 +132,7 @@ bool Stepper::Step(Global& g, const LawSettings& s) {
     detail::PassJob(&w, 0, w.pass);
     FinishPass();
   }
+  if (passCalibrates_) calibration_->Record(threads::SteadyNs() - enteredNs);
   if (detail::PassFailed(w) || FloatFaultGuard::Faulted()) return false;
   detail::Publish(w, g);
   return true;

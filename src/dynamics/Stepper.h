@@ -15,6 +15,7 @@ struct ForceWork;
 }  // namespace detail
 namespace threads {
 class WorkerTeam;
+class CountCalibration;
 }  // namespace threads
 
 enum class StepResult;  // StepScene.h
@@ -39,12 +40,14 @@ struct StepperFigures {
 //
 // The automatic setting takes the processors this process may use (its
 // affinity mask within its control group's quota), capped so that every
-// thread gets enough pairs to outweigh handing them over (AutomaticThreads).
+// thread gets enough pairs to outweigh handing them over (RuleThreads).
 // It decides when the work (the pairs, the formula and its summands)
-// changes, reading the processors again then, and keeps that count until
-// the work changes again; on a shared machine the kernel shares the
-// processors out. Waiting threads spin briefly and then block, so an idle
-// engine uses no processor time.
+// changes, reading the processors again then: the first steps of that work
+// try that count and its halves down to one thread, a few steps each, and
+// keep the fastest (threads::CountCalibration), which then stays until the
+// work changes again. So a run takes the load present when it starts into
+// account, and nothing of the machine is sampled after. Waiting threads spin
+// briefly and then block, so an idle engine uses no processor time.
 class Stepper {
  public:
   // An engine under the automatic thread setting.
@@ -66,10 +69,11 @@ class Stepper {
   // 16, as they were when the engine was made or the work last changed.
   int MachineThreads() const;
 
-  // The count the automatic setting takes for a step of g under s: every
-  // processor of MachineThreads, or fewer where the scene has too few pairs
-  // to give each thread its share; 1 for a scene of a few taons.
-  int AutomaticThreads(const Global& g, const LawSettings& s) const;
+  // The rule's count for a step of g under s: every processor of
+  // MachineThreads, or fewer where the scene has too few pairs to give each
+  // thread its share; 1 for a scene of a few taons. The automatic setting
+  // calibrates within it.
+  int RuleThreads(const Global& g, const LawSettings& s) const;
 
   // The most threads a step may use under the current setting.
   int Threads() const;
@@ -119,12 +123,17 @@ class Stepper {
   // the buffers they work on.
   std::unique_ptr<detail::ForceWork> work_;
   std::unique_ptr<threads::WorkerTeam> team_;
+  std::unique_ptr<threads::CountCalibration> calibration_;
   int machineThreads_;
   int threadSetting_ = 0;
   int lastThreadCount_ = 1;
-  // The work the automatic count was decided for, and that count.
+  // The work the automatic count was decided for, the rule's count for it
+  // (the team's size), the count calibrated within it, and whether the
+  // running pass is one of the calibration's.
   std::uint64_t workKey_ = 0;
+  int ruleThreads_ = 1;
   int automaticThreads_ = 1;
+  bool passCalibrates_ = false;
   bool passAhead_ = false;  // a pass started by StartNextForcePass, not yet taken up
   std::int64_t passStartNs_ = 0;
   std::int64_t recentPassNs_ = 0;  // running mean of a pass's wall time
