@@ -39,6 +39,7 @@ Outcome<OpenResult> SceneSession::TakeInScene(const SceneToOpen& scene) {
   // During a run the new scene is stepped from its next step on.
   UnpackScene(scene.record, g_);
   g_.StepCount = 0;
+  g_.SimulatedTime = 0;
   sceneFile_.NoteRead(scene.path, scene.seen, false);
   return {OpenResult::Opened, {}};
 }
@@ -100,6 +101,7 @@ void SceneSession::UseEditedScene() {
   g_.SpiralMode = 0;
   // A run goes on counting from its own count at its next step.
   g_.StepCount = 0;
+  g_.SimulatedTime = 0;
   // The editor wrote through a session of its own; a file that holds just
   // what it wrote is known here from now on as written.
   const SceneRecord record = PackScene(g_);

@@ -66,29 +66,68 @@ IoResult RegularFileOnly(const std::string& path, const struct stat& status) {
 
 }  // namespace
 
-IoResult WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
-                             const WriteOptions& options) {
+IoResult CheckWriteTarget(const std::string& path) {
   detail::WriteTarget target;
-  if (IoResult found = detail::FindWriteTarget(path, target); !found.ok()) return found;
-  detail::RemoveAbandonedTemporaries(target.folder);
+  return detail::FindWriteTarget(path, target);
+}
 
-  detail::TemporaryFile temporary(target.folder);
-  if (const int error = temporary.Create(options.temporary == TemporaryKind::UnnamedWherePossible); error != 0)
-    return Failure(IoResult::Kind::IoError, "Cannot create", path, error);
-  const int fd = temporary.Descriptor();
+AtomicFileWriter::AtomicFileWriter() = default;
+AtomicFileWriter::~AtomicFileWriter() = default;  // an uncommitted temporary goes with it
+
+IoResult AtomicFileWriter::Failed(int error) {
+  failure_ = Failure(IoResult::Kind::IoError, "Cannot write", path_, error);
+  temporary_.reset();
+  return failure_;
+}
+
+IoResult AtomicFileWriter::Open(const std::string& path, TemporaryKind temporary) {
+  path_ = path;
+  detail::WriteTarget target;
+  if (IoResult found = detail::FindWriteTarget(path, target); !found.ok()) return failure_ = found;
+  target_ = target.path;
+  folder_ = target.folder;
+  detail::RemoveAbandonedTemporaries(folder_);
+  temporary_ = std::make_unique<detail::TemporaryFile>(folder_);
+  if (const int error = temporary_->Create(temporary == TemporaryKind::UnnamedWherePossible); error != 0) {
+    temporary_.reset();
+    return failure_ = Failure(IoResult::Kind::IoError, "Cannot create", path, error);
+  }
   // A file that is replaced keeps its permissions; a new one gets the
   // usual mode of a new file.
-  int error = 0;
-  if (target.replacedMode && ::fchmod(fd, *target.replacedMode) != 0) error = errno;
-  if (error == 0) error = WriteAll(fd, static_cast<const std::uint8_t*>(data), size);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (target.replacedMode && ::fchmod(temporary_->Descriptor(), *target.replacedMode) != 0) return Failed(errno);
+  return {};
+}
+
+IoResult AtomicFileWriter::Append(const void* data, std::size_t size) {
+  if (!failure_.ok()) return failure_;
+  if (!temporary_) return Failed(EBADF);
+  if (const int error = WriteAll(temporary_->Descriptor(), static_cast<const std::uint8_t*>(data), size); error != 0)
+    return Failed(error);
+  return {};
+}
+
+IoResult AtomicFileWriter::Commit(std::int64_t* modifiedNs) {
+  if (!failure_.ok()) return failure_;
+  if (!temporary_) return Failed(EBADF);
+  const int fd = temporary_->Descriptor();
+  if (::fsync(fd) != 0) return Failed(errno);
   struct stat written {};
-  if (error == 0 && ::fstat(fd, &written) != 0) error = errno;
-  if (error == 0) error = temporary.PutInPlaceOf(target.path);
-  // A temporary that was not put in place is removed as `temporary` ends.
-  if (error != 0) return Failure(IoResult::Kind::IoError, "Cannot write", path, error);
-  SyncFolder(target.folder);
-  if (options.written) *options.written = RegularFileIdentity(data, size, ModifiedNs(written));
+  if (::fstat(fd, &written) != 0) return Failed(errno);
+  if (const int error = temporary_->PutInPlaceOf(target_); error != 0) return Failed(error);
+  temporary_.reset();
+  SyncFolder(folder_);
+  if (modifiedNs) *modifiedNs = ModifiedNs(written);
+  return {};
+}
+
+IoResult WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
+                             const WriteOptions& options) {
+  AtomicFileWriter writer;
+  std::int64_t modified = 0;
+  if (IoResult result = writer.Open(path, options.temporary); !result.ok()) return result;
+  if (IoResult result = writer.Append(data, size); !result.ok()) return result;
+  if (IoResult result = writer.Commit(&modified); !result.ok()) return result;
+  if (options.written) *options.written = RegularFileIdentity(data, size, modified);
   return {};
 }
 

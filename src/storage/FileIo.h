@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "storage/FileIdentity.h"
@@ -16,6 +18,9 @@ struct IoResult {
   // CannotOpen because no file bears the name (it, or a folder on its way,
   // does not exist): a write there destroys nothing.
   bool missing = false;
+  // A write refused because the target is a device, FIFO or socket: no
+  // file the program could ever replace.
+  bool special = false;
   bool ok() const { return kind == Kind::Ok; }
 };
 
@@ -44,6 +49,43 @@ struct WriteOptions {
 // saves left in the folder are removed.
 IoResult WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                              const WriteOptions& options = {});
+
+// What WriteFileAtomically would refuse at path, decided from lstat and stat
+// alone (nothing is opened or made): a command checks its every target this
+// way before it starts work whose result it could not keep.
+IoResult CheckWriteTarget(const std::string& path);
+
+namespace detail {
+class TemporaryFile;
+}
+
+// The same write in pieces, for content made as it goes (a long recording):
+// Open checks the target as WriteFileAtomically does and makes the
+// temporary beside it, Append adds bytes to it, Commit syncs it and renames
+// it over the target. Until Commit, and forever when it is never called
+// (a failure, a killed process), the target stays the whole old file.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter();
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  IoResult Open(const std::string& path, TemporaryKind temporary = TemporaryKind::UnnamedWherePossible);
+  // After a failure, every later Append and the Commit return it again.
+  IoResult Append(const void* data, std::size_t size);
+  // `modifiedNs`, when given, receives the written file's modification time.
+  IoResult Commit(std::int64_t* modifiedNs = nullptr);
+
+ private:
+  IoResult Failed(int error);
+
+  std::string path_;
+  std::string folder_;
+  std::string target_;
+  std::unique_ptr<detail::TemporaryFile> temporary_;
+  IoResult failure_;
+};
 
 // Reads at most limit bytes from the start of the regular file at path into
 // bytes. CannotOpen when it cannot be opened or is no regular file (a folder,

@@ -67,8 +67,11 @@ IoResult FindWriteTarget(const std::string& requested, WriteTarget& target) {
       return {};
     }
     if (S_ISDIR(status.st_mode)) return Refusal(write, requested, reached, std::strerror(EISDIR));
-    if (!S_ISLNK(status.st_mode))
-      return Refusal(write, requested, reached, std::string(KindOf(status.st_mode)) + ", not a regular file");
+    if (!S_ISLNK(status.st_mode)) {
+      IoResult refused = Refusal(write, requested, reached, std::string(KindOf(status.st_mode)) + ", not a regular file");
+      refused.special = true;
+      return refused;
+    }
 
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink(reached.c_str(), buffer, sizeof buffer);

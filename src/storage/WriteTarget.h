@@ -25,7 +25,8 @@ struct WriteTarget {
 // alone, so that nothing is opened: a regular file, or a missing name in an
 // existing folder, reached directly or through symbolic links. Anything else
 // (a device, FIFO, socket or folder, a loop of links, a missing folder, a
-// path with a NUL byte) is refused with the path and the reason (IoError).
+// path with a NUL byte) is refused with the path and the reason (IoError;
+// `special` for a device, FIFO or socket).
 IoResult FindWriteTarget(const std::string& requested, WriteTarget& target);
 
 // The folder part of path with its trailing slash, or "" for the working folder.

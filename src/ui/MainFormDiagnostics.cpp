@@ -7,6 +7,7 @@
 
 #include "ui/CanvasWidget.h"
 #include "ui/DiagnosticsWindow.h"
+#include "ui/HistoryWindow.h"
 #include "ui/MainForm.h"
 #include "ui/RunStatusLine.h"
 
@@ -14,7 +15,7 @@ namespace orb {
 
 void TMainForm::createRunWatchers() {
   statusLine_ = new RunStatusLine(
-      [this] { return RunStatus{g_.StepCount, g_.Dt, lawSettings(), !g_.Stopped, stepper_.LastStepThreadCount()}; },
+      [this] { return RunStatus{g_.StepCount, g_.SimulatedTime, lawSettings(), !g_.Stopped, stepper_.LastStepThreadCount()}; },
       this);
   setStatusBar(statusLine_);
   // The status line goes below the client area, which keeps its design size.
@@ -24,6 +25,11 @@ void TMainForm::createRunWatchers() {
 
 void TMainForm::sceneLoaded() {
   trails_.clear();
+  // The history is that of the scene shown: the last run's states belong to
+  // the scene before (undo still reaches them). A run going on keeps none
+  // of the new scene's, since its steps count from the old scene's start.
+  history_.Clear();
+  if (historyWindow_) historyWindow_->setSteps({});
   diagnostics_->noteSceneLoaded();
   statusLine_->refresh();
 }

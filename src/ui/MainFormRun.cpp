@@ -82,6 +82,8 @@ std::int64_t TMainForm::RunSteps(int startCount) {
       stepper_, g_, [this] { return lawSettings(); },  // as the controls stand after the last messages
       [this, startCounter](std::int64_t stepsMade) {
         g_.StepCount = static_cast<std::int32_t>(startCounter + static_cast<std::uint32_t>(stepsMade));
+        // The step just made used the Dt that stands: it changes only in the messages below.
+        g_.SimulatedTime += g_.Dt;
         if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
         drawTaons();
         canvas_->present();

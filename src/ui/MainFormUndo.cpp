@@ -150,7 +150,9 @@ void TMainForm::afterStopping(std::function<void()> action) {
 
 void TMainForm::finishRun(std::int64_t steps) {
   running_ = false;
-  undo_.end(QStringLiteral("Run of %1 steps").arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(steps))));
+  if (keepHistory_) history_.Finish(steps, sceneSnapshot());
+  undo_.end((steps == 1 ? QStringLiteral("Run of %1 step") : QStringLiteral("Run of %1 steps"))
+                .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(steps))));
   updateModified();
   if (historyWindow_) History1Click();
   Redo1->setEnabled(undo_.stack().canRedo());

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -88,6 +89,45 @@ TEST_F(FileIoTest, FailedWritesLeaveTheOldFilesAndNoTemporary) {
   }
   EXPECT_EQ(ReadBytes(PathOf("file.txt")), "plain text");
   EXPECT_EQ(Entries(), before);
+}
+
+// Content written in pieces appears only whole and only at Commit: until
+// then, and for good when the writer ends without it, the old file stays
+// and no temporary is left. A target that is no regular file is refused at
+// Open and by CheckWriteTarget alike, marked as special.
+TEST_F(FileIoTest, PiecewiseWritesReplaceTheFileOnlyAtCommit) {
+  const std::string path = PathOf("figures.csv");
+  WriteBytes(path, "old");
+  for (const TemporaryKind kind : {TemporaryKind::UnnamedWherePossible, TemporaryKind::Named}) {
+    {
+      AtomicFileWriter abandoned;
+      ASSERT_TRUE(abandoned.Open(path, kind).ok());
+      ASSERT_TRUE(abandoned.Append(kContent.data(), kContent.size()).ok());
+      EXPECT_EQ(ReadBytes(path), "old");
+    }
+    EXPECT_EQ(Entries(), std::set<std::string>{"figures.csv"});
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, kind).ok());
+    for (std::size_t at = 0; at < kContent.size(); at += 1000)
+      ASSERT_TRUE(writer.Append(kContent.data() + at, std::min<std::size_t>(1000, kContent.size() - at)).ok());
+    EXPECT_EQ(ReadBytes(path), "old");
+    ASSERT_TRUE(writer.Commit().ok());
+    EXPECT_TRUE(ReadBytes(path) == kContent);
+    EXPECT_EQ(Entries(), std::set<std::string>{"figures.csv"});
+    WriteBytes(path, "old");
+  }
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  AtomicFileWriter refused;
+  const IoResult opened = refused.Open(PathOf("fifo"));
+  EXPECT_FALSE(opened.ok());
+  EXPECT_TRUE(opened.special);
+  EXPECT_FALSE(refused.Append("x", 1).ok());
+  EXPECT_FALSE(refused.Commit().ok());
+  const IoResult checked = CheckWriteTarget(PathOf("fifo"));
+  EXPECT_TRUE(checked.special && checked.error == opened.error) << checked.error;
+  EXPECT_TRUE(CheckWriteTarget(path).ok());
+  EXPECT_FALSE(CheckWriteTarget(PathOf("no such folder/x")).special);
+  EXPECT_EQ(Entries(), (std::set<std::string>{"figures.csv", "fifo"}));
 }
 
 // A save that runs into the file-size limit reports the failure and keeps the

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -158,19 +159,20 @@ orb::Extended FigureValue(const std::string& text) {
 // Checks one row against the figures of a state and the total energy of step 0.
 void ExpectRow(const std::vector<std::string>& row, std::int64_t step, const orb::SceneDiagnostics& d,
                orb::Extended reference) {
-  ASSERT_EQ(row.size(), 11u);
+  ASSERT_EQ(row.size(), 12u);
   EXPECT_EQ(row[0], std::to_string(step));
   const orb::Extended values[] = {d.kinetic, d.potential, d.total, orb::RelativeEnergyDrift(d.total, reference),
                                   d.momentum[0], d.momentum[1], d.momentum[2]};
   for (std::size_t i = 0; i < std::size(values); ++i)
     EXPECT_TRUE(orb::SameBits(FigureValue(row[1 + i]), values[i])) << "step " << step << " column " << 1 + i;
-  EXPECT_EQ(row[8], std::to_string(d.closest.k) + "-" + std::to_string(d.closest.j));
-  EXPECT_TRUE(orb::SameBits(FigureValue(row[9]), d.closest.distance)) << "step " << step;
-  EXPECT_EQ(row[10], d.conserving ? "1" : "0");
+  EXPECT_EQ(row[8], std::to_string(d.closest.k));
+  EXPECT_EQ(row[9], std::to_string(d.closest.j));
+  EXPECT_TRUE(orb::SameBits(FigureValue(row[10]), d.closest.distance)) << "step " << step;
+  EXPECT_EQ(row[11], d.conserving ? "1" : "0");
 }
 
 const std::vector<std::string> kDiagnosticsHeader = {"step", "kinetic", "potential", "total", "drift", "px", "py",
-                                                     "pz", "closest_pair", "closest_distance", "conserved"};
+                                                     "pz", "closest_k", "closest_j", "closest_distance", "conserved"};
 
 TEST_F(ToolTest, RunRecordsTheFiguresOfStepZeroEveryNthStepAndTheLastWithoutChangingTheRun) {
   ASSERT_TRUE(orb::WriteSceneFile(PathOf("in.tgrv"), MovingSquare()).ok());
@@ -235,9 +237,41 @@ TEST_F(ToolTest, RunKeepsTheFiguresUpToAFaultAndWritesThemToStandardOutputOnRequ
   EXPECT_EQ(rows[1][0], "0");
   EXPECT_EQ(rows[2][0], "3");
   EXPECT_EQ(rows[3][0], "4") << "the last good step";
-  EXPECT_EQ(rows[3][8], "1-2");
-  EXPECT_EQ(rows[3][9], "0") << "the two taons meet";
+  EXPECT_EQ(rows[3][8], "1");
+  EXPECT_EQ(rows[3][9], "2");
+  EXPECT_EQ(rows[3][10], "0") << "the two taons meet";
   EXPECT_EQ(rows[3][4], "0") << "no force between them: the energy stays";
+}
+
+// Every field of the figures is a number, the closest pair included, so
+// that numeric readers take the file whole; without two present taons the
+// pair is 0,0 and its distance nan.
+TEST_F(ToolTest, RunWritesFiguresThatAreNumbersEverywhere) {
+  orb::Global lone = orb::MakeEasySquareScene();
+  for (int k = 2; k <= orb::MaxTaons; ++k) lone.TaonPresent[k] = 0;
+  ASSERT_TRUE(orb::WriteSceneFile(PathOf("lone.tgrv"), lone).ok());
+  ASSERT_TRUE(orb::WriteSceneFile(PathOf("square.tgrv"), MovingSquare()).ok());
+  for (const std::string name : {"lone", "square"}) {
+    SCOPED_TRACE(name);
+    const ToolResult result =
+        Tgrv({"run", PathOf(name + ".tgrv"), "--steps", "2", "-o", PathOf("out.tgrv"), "--diagnostics", "-"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto rows = CsvRows(result.out);
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      ASSERT_EQ(rows[r].size(), kDiagnosticsHeader.size());
+      for (const std::string& field : rows[r]) {
+        char* end = nullptr;
+        std::strtod(field.c_str(), &end);
+        EXPECT_TRUE(!field.empty() && *end == '\0') << "row " << r << ": '" << field << "'";
+      }
+    }
+    if (name == "lone") {
+      EXPECT_EQ(rows[1][8], "0");
+      EXPECT_EQ(rows[1][9], "0");
+      EXPECT_EQ(rows[1][10], "nan");
+    }
+  }
 }
 
 TEST_F(ToolTest, RunRefusesDiagnosticsItCannotWriteBeforeStepping) {
@@ -246,7 +280,7 @@ TEST_F(ToolTest, RunRefusesDiagnosticsItCannotWriteBeforeStepping) {
   struct Case { std::vector<std::string> args; int status; std::string message; };
   const Case cases[] = {
       {{"--diagnostics", PathOf("no/folder/d.csv")}, 1,
-       "tgrv run: " + PathOf("no/folder/d.csv") + ": cannot be written: No such file or directory\n"},
+       "tgrv run: Cannot create '" + PathOf("no/folder/d.csv") + "': No such file or directory\n"},
       {{"--every", "3"}, 2, "tgrv run: --every needs --diagnostics OUT.csv\n"},
       {{"--diagnostics", PathOf("d.csv"), "--every", "0"}, 2, "tgrv run: --every takes a whole number 1 or more, not '0'\n"},
       {{"--diagnostics", PathOf("d.csv"), "--every", "x"}, 2, "not 'x'"},

@@ -50,5 +50,41 @@ TEST_F(WriteRefusalTest, NewImportAndRunRefuseAFifoOrADeviceAsTheirOutput) {
   }
 }
 
+
+// Every target of a run is checked before its first step: a device or FIFO
+// as the figures' file or as the output is a usage error (exit 2), nothing
+// is written to it or anywhere else, and an earlier figures file stays as
+// it was when the output cannot be written.
+TEST_F(WriteRefusalTest, RunChecksItsTargetsBeforeTheFirstStepAndKeepsTheOldFiguresWhenTheOutputIsRefused) {
+  ASSERT_EQ(Tgrv({"new", PathOf("square.tgrv"), "--square"}).status, 0);
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  std::vector<std::string> specials = {PathOf("fifo")};
+  if (::geteuid() == 0 && ::mknod(PathOf("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    ASSERT_EQ(::symlink("null", PathOf("link-to-null").c_str()), 0);
+    specials.push_back(PathOf("link-to-null"));
+  }
+  WriteBytes(PathOf("old.csv"), "old figures\n");
+  const std::string in = PathOf("square.tgrv"), out = PathOf("out.tgrv");
+  for (const std::string& special : specials) {
+    SCOPED_TRACE(special);
+    const mode_t kind = KindOf(special);
+    const std::vector<std::vector<std::string>> calls = {
+        {"run", in, "--steps", "100000000", "-o", out, "--diagnostics", special},
+        {"run", in, "--steps", "100000000", "-o", special, "--diagnostics", PathOf("old.csv")},
+    };
+    for (const std::vector<std::string>& call : calls) {
+      const ToolResult result = Tgrv(call);
+      EXPECT_EQ(result.status, 2) << result.err;
+      EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
+      EXPECT_EQ(KindOf(special), kind);
+    }
+  }
+  const ToolResult missing =
+      Tgrv({"run", in, "--steps", "3", "-o", PathOf("no/folder/out.tgrv"), "--diagnostics", PathOf("old.csv")});
+  EXPECT_EQ(missing.status, 1) << missing.err;
+  EXPECT_FALSE(Exists("out.tgrv")) << "no step was made for a result nobody could keep";
+  EXPECT_EQ(ReadBytes(PathOf("old.csv")), "old figures\n");
+}
+
 }  // namespace
 }  // namespace tgrv::testing

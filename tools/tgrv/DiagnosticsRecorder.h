@@ -11,11 +11,12 @@ namespace tgrv {
 
 // Records the scene figures of a run (DiagnoseScene) as CSV, one row for
 // step 0, for every `every`-th step and for the last step:
-//   step,kinetic,potential,total,drift,px,py,pz,closest_pair,closest_distance,conserved
-// Values are decimal texts that read back to their 80 bits, drift is the
-// total energy relative to that of step 0 (RelativeEnergyDrift),
-// closest_pair is "k-j" (both it and closest_distance are empty without two
-// present taons), conserved is 1 or 0. As an observer of the run loop it
+//   step,kinetic,potential,total,drift,px,py,pz,closest_k,closest_j,closest_distance,conserved
+// Every field is a number, so that numeric tools read the file whole:
+// values are decimal texts that read back to their 80 bits, drift is the
+// total energy relative to that of step 0 (RelativeEnergyDrift), the
+// closest pair is its two slot numbers (0 and 0, with a distance of nan,
+// without two present taons), conserved is 1 or 0. As an observer of the run loop it
 // computes from the state each step leaves, while the engine's next force
 // pass runs ahead on its other threads.
 class DiagnosticsRecorder : public RunObserver {

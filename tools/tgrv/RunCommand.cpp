@@ -1,14 +1,12 @@
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <optional>
 
 #include "CommandLine.h"
 #include "CommandSupport.h"
 #include "DiagnosticsRecorder.h"
 #include "LawOptions.h"
+#include "OutputFile.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
 #include "storage/SceneRecord.h"
@@ -31,10 +29,15 @@ constexpr char kHelpStart[] =
     "                             every N-th step and for the last step, under the\n"
     "                             header\n"
     "                             step,kinetic,potential,total,drift,px,py,pz,\n"
-    "                             closest_pair,closest_distance,conserved; values as\n"
-    "                             decimals that read back to their 80 bits, drift\n"
-    "                             relative to the total energy of step 0, pairs as\n"
-    "                             k-j, conserved 1 or 0 (see 'tgrv stats')\n"
+    "                             closest_k,closest_j,closest_distance,conserved;\n"
+    "                             every field a number (numpy.loadtxt reads the\n"
+    "                             file): values as decimals that read back to\n"
+    "                             their 80 bits, drift relative to the total energy\n"
+    "                             of step 0, the closest pair as its two slots (0,0\n"
+    "                             and a distance of nan without two present taons),\n"
+    "                             conserved 1 or 0 (see 'tgrv stats'). The file is\n"
+    "                             replaced at the end of the run, and only when\n"
+    "                             OUT.tgrv was written (or a step faulted)\n"
     "  --every N                  with --diagnostics: a row every N steps (1)\n"
     "  --threads N                share each step among at most N threads (0, the\n"
     "                             default: every processor this program may use,\n"
@@ -98,19 +101,19 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   orb::Global g;
   if (!LoadScene(io, "run", inPath, g)) return kExitFailure;
 
-  // The figures go to their file as the run makes them, so that a run that
-  // stops early keeps those it made; "-" is standard output.
-  std::ofstream diagnosticsFile;
+  // Every target is checked before the first step: a run whose result could
+  // not be kept is not made. The figures go to a temporary as the run makes
+  // them and take the old file's place only once OUT.tgrv is written (or,
+  // after a fault, once the run is over); "-" is standard output.
+  if (const auto refused = CheckOutput(io, "run", outPath)) return *refused;
+  OutputFile diagnosticsFile;
+  const bool diagnosticsToFile = diagnosticsPath && *diagnosticsPath != "-";
+  if (diagnosticsToFile) {
+    if (const auto refused = diagnosticsFile.Open(io, "run", *diagnosticsPath)) return *refused;
+  }
   std::optional<DiagnosticsRecorder> recorder;
   if (diagnosticsPath) {
-    std::ostream* out = &io.out;
-    if (*diagnosticsPath != "-") {
-      diagnosticsFile.open(*diagnosticsPath, std::ios::binary | std::ios::trunc);
-      if (!diagnosticsFile)
-        return Failure(io, "run", *diagnosticsPath + ": cannot be written: " + std::strerror(errno));
-      out = &diagnosticsFile;
-    }
-    recorder.emplace(*out, settings, every);
+    recorder.emplace(diagnosticsToFile ? diagnosticsFile.Stream() : io.out, settings, every);
     recorder->Start(g);
   }
 
@@ -122,11 +125,8 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, observers);
   progress.Finish(outcome.stepsDone, steps, engine.LastStepThreadCount());
 
-  if (recorder) {
-    recorder->Finish(outcome.stepsDone, g);
-    if (diagnosticsFile.is_open() && !diagnosticsFile.flush())
-      return Failure(io, "run", *diagnosticsPath + ": write failed; nothing else was written");
-  }
+  if (recorder) recorder->Finish(outcome.stepsDone, g);
+  const auto keepFigures = [&] { return !diagnosticsToFile || diagnosticsFile.Commit(io, "run"); };
 
   if (outcome.Faulted()) {
     std::string message = inPath + ": step " + std::to_string(outcome.failedStep) + " of " + std::to_string(steps) +
@@ -134,11 +134,12 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
                           "an overflow or a non-finite value)";
     if (!line.Has("--keep-last-good")) {
       if (!diagnosticsPath) return Failure(io, "run", message + "; nothing was written");
+      if (!keepFigures()) return Failure(io, "run", message + "; nothing was written");
       return Failure(io, "run",
                      message + "; " + outPath + " was not written, the figures up to step " +
                          std::to_string(outcome.stepsDone) + " were");
     }
-    if (!StoreRecord(io, "run", outPath, orb::PackScene(g))) {
+    if (!StoreRecord(io, "run", outPath, orb::PackScene(g)) || !keepFigures()) {
       Failure(io, "run", message);
       return kExitFailure;
     }
@@ -147,6 +148,7 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
                        outPath);
   }
   if (!StoreRecord(io, "run", outPath, orb::PackScene(g))) return kExitFailure;
+  if (!keepFigures()) return Failure(io, "run", "the figures were not written; " + outPath + " was");
   return kExitOk;
 }
 
