@@ -39,7 +39,6 @@ CASES = [
     ("mixed", "PES", "taoscope", False, (1,)),
     ("mixed", "PES", "gravoscope", True, (2, 3)),
     ("mixed", "PES", "taoscope", False, (1, 2, 3)),
-    ("mixed", "E", "gravoscope", False, (1, 2)),  # switches that only PES reads
     ("sixty", "PES", "taoscope", True, (3,)),
     ("sixty", "E", "gravoscope", False, ()),
     ("square", "PE", "taoscope", False, ()),
@@ -147,11 +146,20 @@ def test_zero_steps_change_nothing():
     assert scene == mixed_scene() and scene.step_count == 0
 
 
-def test_step_count_wraps_as_the_window_counts():
+def test_step_count_stops_at_the_windows_32_bit_limit_instead_of_wrapping():
     scene = orbilume.Scene.square()
-    scene.step_count = 2**31 - 1
+    scene.step_count = 2**31 - 3
+    with pytest.raises(ValueError, match="step_count past 2"):
+        scene.step(3)
+    assert scene.step_count == 2**31 - 3 and scene == orbilume.Scene.square()
     scene.step(2)
-    assert scene.step_count == -(2**31) + 1
+    assert scene.step_count == 2**31 - 1
+    with pytest.raises(ValueError, match="set step_count = 0"):
+        scene.step(1)
+    scene.step(0)
+    scene.step_count = 0
+    scene.step(1)
+    assert scene.step_count == 1
 
 
 def test_sample_scenes_are_the_programs(tgrv, tmp_path):

@@ -40,11 +40,13 @@ namespace orb {
 TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
     : QMainWindow(parent),
       startFilePath_(env.startFilePath),
-      session_(g_, startFile()),
+      work_(FileSystemName(startFilePath_), {[this] { return lawSettings(); }, [this] { return memoBytes(); }}),
+      g_(work_.State()),
+      session_(work_.Session()),
       prompts_(env.prompts),
       dialogs_(env.dialogs),
       helpFolder_(env.helpFolder),
-      undo_([this] { return sceneSnapshot(); }, [this](const SceneSnapshot& s) { restoreScene(s); }) {
+      undo_([this] { return work_.Snapshot(); }, [this](const SceneSnapshot& s) { restoreScene(s); }) {
   InitUiResources();
   setupUi(this);
   canvasFont_ = CanvasFont(font());
@@ -78,9 +80,6 @@ const QImage& TMainForm::canvasImage() const { return canvas_->image(); }
 int TMainForm::realPaintCount() const { return canvas_->realPaintCount(); }
 
 void TMainForm::showIoError(const std::string& error) { prompts_.showError(this, QString::fromStdString(error)); }
-
-// Read while the session is made: startFilePath_ is declared, and so set, before it.
-std::string TMainForm::startFile() const { return FileSystemName(startFilePath_); }
 
 void TMainForm::FormCreate() {
   const Outcome<StartFileLoad> start = session_.StartUp(outerWidth(), panTop());

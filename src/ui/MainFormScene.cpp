@@ -27,7 +27,7 @@ void TMainForm::New1Click() {
   if (editDialog_->exec() != QDialog::Accepted) return;
 
   undo_.begin();
-  session_.UseEditedScene();
+  session_.TakeInEditedScene();
   sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
@@ -91,7 +91,7 @@ void TMainForm::Save1Click() {
     if (!prompts_.askYesNoDefaultNo(this, QString::fromStdString(check.message.text))) return;
   }
   const Outcome<SaveResult> saved = session_.Save();
-  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
+  if (saved.result == SaveResult::Saved && !work_.Running()) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
 }
 
@@ -106,7 +106,7 @@ void TMainForm::SaveSceneAs() {
   // A failed scene write keeps the old name; a failed start file does not.
   if (saved.result == SaveResult::Saved || saved.result == SaveResult::StartFileNotWritten)
     ShowFromStart(FName, DisplayName(g_.SceneFileName));
-  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
+  if (saved.result == SaveResult::Saved && !work_.Running()) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
 }
 

@@ -186,23 +186,23 @@ TEST_F(MainFormTest, ThreadsMenuSetsTheEngineAndChangesNoBit) {
   writeStartFile(QFile::encodeName(writeScene(QStringLiteral("sixty.tgrv"), MakeSixtyTaonScene())));
   open();
   EXPECT_TRUE(child<QAction>("Threads0")->isChecked()) << "automatic at start";
-  EXPECT_EQ(form_->stepper().ThreadSetting(), 0);
+  EXPECT_EQ(form_->workspace().Engine().ThreadSetting(), 0);
   const Global start = g();
   runSteps(10);
   const Global automatic = g();
 
   triggerAction("Threads2");
-  EXPECT_EQ(form_->stepper().ThreadSetting(), 2);
+  EXPECT_EQ(form_->workspace().Engine().ThreadSetting(), 2);
   EXPECT_TRUE(child<QAction>("Threads2")->isChecked());
   g() = start;
   runSteps(10);
-  EXPECT_EQ(form_->stepper().LastStepThreadCount(), 2);
+  EXPECT_EQ(form_->workspace().Engine().LastStepThreadCount(), 2);
   for (int k = 1; k <= 60; ++k) {
     SCOPED_TRACE(k);
     EXPECT_TRUE(SameBits(g().X[k], automatic.X[k]) && SameBits(g().V[k], automatic.V[k]));
   }
   triggerAction("Threads0");
-  EXPECT_EQ(form_->stepper().ThreadSetting(), 0);
+  EXPECT_EQ(form_->workspace().Engine().ThreadSetting(), 0);
 }
 
 // Two taons at one place: the first step faults.
