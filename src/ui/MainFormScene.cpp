@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "session/NonFiniteTaons.h"
 #include "storage/CommentFile.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
@@ -40,6 +41,7 @@ void TMainForm::New1Click() {
   // The editor's OK wrote the scene to its file.
   undo_.end(QStringLiteral("New"));
   if (!undo_.changing()) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Open1Click() {
@@ -79,6 +81,7 @@ void TMainForm::openSceneFile(const std::string& path) {
   LoadComment();
   undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));
   if (!undo_.changing()) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Save1Click() {
