@@ -25,6 +25,9 @@ struct Global {
   Flag Stopped = 0;
   Flag SpiralMode = 0;
   std::int32_t StepCount = 0;
+  // The simulated time: the sum of the time steps (Dt) of the steps counted
+  // since StepCount was last set to 0; the status line shows it.
+  Extended SimulatedTime = 0;
   std::string SceneFileName;
   std::string StartEntry;
 

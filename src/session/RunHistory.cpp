@@ -25,6 +25,23 @@ void RunHistory::Record(std::int64_t stepsMade, SceneSnapshot scene) {
   entries_.push_back({stepsMade, std::move(scene)});
 }
 
+void RunHistory::Finish(std::int64_t stepsMade, SceneSnapshot scene) {
+  if (entries_.empty() || entries_.back().stepsMade == stepsMade) return;
+  // Thinned first as Record would, but kept whatever the grid: one state
+  // past the grid's last is what the timeline needs to reach the end.
+  const std::size_t bytes = SnapshotBytes(scene);
+  while (entries_.size() >= 2 && bytes_ + bytes > byteBound_) Thin();
+  bytes_ += bytes;
+  entries_.push_back({stepsMade, std::move(scene)});
+}
+
+void RunHistory::Clear() {
+  entries_.clear();
+  entries_.shrink_to_fit();
+  spacing_ = 1;
+  bytes_ = 0;
+}
+
 void RunHistory::Thin() {
   spacing_ *= 2;
   std::size_t kept = 0;

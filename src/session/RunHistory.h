@@ -12,7 +12,7 @@ namespace orb {
 // kept within a memory bound. It starts with a snapshot after every step;
 // when the next one would pass the bound, every second snapshot is dropped
 // and the spacing doubles, so that the kept steps stay evenly spaced over the
-// whole run, however long it gets.
+// whole run, however long it gets; the run's last state is kept at its end.
 class RunHistory {
  public:
   // One kept state: the steps the run had made, and the scene then.
@@ -35,6 +35,12 @@ class RunHistory {
   // Keeps the state after `stepsMade` steps (a step Wants), thinning first
   // when it would not fit.
   void Record(std::int64_t stepsMade, SceneSnapshot scene);
+  // Keeps the run's last state, `stepsMade` steps, as the last entry when
+  // the grid has not kept it, so that the timeline ends where the run did.
+  // The run records nothing after it.
+  void Finish(std::int64_t stepsMade, SceneSnapshot scene);
+  // Forgets every state, as when another scene replaces the one that ran.
+  void Clear();
 
   // The kept states, by ascending steps made; empty before the first run.
   const std::vector<Entry>& Entries() const { return entries_; }

@@ -39,6 +39,7 @@ Outcome<OpenResult> SceneSession::TakeInScene(const SceneToOpen& scene) {
   // During a run the new scene is stepped from its next step on.
   UnpackScene(scene.record, g_);
   g_.StepCount = 0;
+  g_.SimulatedTime = 0;
   sceneFile_.NoteRead(scene.path, scene.seen, false);
   return {OpenResult::Opened, {}};
 }
@@ -96,15 +97,11 @@ ResetResult SceneSession::ResetVelocities() {
   return ResetResult::VelocitiesZeroed;
 }
 
-void SceneSession::UseEditedScene() {
+void SceneSession::TakeInEditedScene() {
   g_.SpiralMode = 0;
   // A run goes on counting from its own count at its next step.
   g_.StepCount = 0;
-  // The editor wrote through a session of its own; a file that holds just
-  // what it wrote is known here from now on as written.
-  const SceneRecord record = PackScene(g_);
-  const FileIdentity now = IdentifyFile(g_.SceneFileName);
-  if (IdentifiesContent(now, record.data(), record.size())) sceneFile_.NoteWritten(g_.SceneFileName, now);
+  g_.SimulatedTime = 0;
 }
 
 Outcome<SaveResult> SceneSession::RestoreStartEntry(const std::string& entry) {

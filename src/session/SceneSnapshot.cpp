@@ -42,6 +42,7 @@ SceneSnapshot TakeSnapshot(const Global& g, const LawSettings& law, std::string 
   SceneSnapshot s;
   s.SpiralMode = g.SpiralMode;
   s.StepCount = g.StepCount;
+  s.SimulatedTime = g.SimulatedTime;
   s.SceneFileName = g.SceneFileName;
   s.StartEntry = g.StartEntry;
   s.TaonCount = g.TaonCount;
@@ -58,6 +59,7 @@ SceneSnapshot TakeSnapshot(const Global& g, const LawSettings& law, std::string 
 void RestoreSnapshot(const SceneSnapshot& s, Global& g) {
   g.SpiralMode = s.SpiralMode;
   g.StepCount = s.StepCount;
+  g.SimulatedTime = s.SimulatedTime;
   g.SceneFileName = s.SceneFileName;
   g.StartEntry = s.StartEntry;
   g.TaonCount = s.TaonCount;
@@ -69,7 +71,7 @@ void RestoreSnapshot(const SceneSnapshot& s, Global& g) {
 }
 
 bool SameScene(const SceneSnapshot& a, const SceneSnapshot& b) {
-  if (a.SpiralMode != b.SpiralMode || a.StepCount != b.StepCount || a.SceneFileName != b.SceneFileName ||
+  if (a.SpiralMode != b.SpiralMode || a.StepCount != b.StepCount || !SameBits(a.SimulatedTime, b.SimulatedTime) || a.SceneFileName != b.SceneFileName ||
       a.StartEntry != b.StartEntry || a.TaonCount != b.TaonCount || a.TaonPresent != b.TaonPresent ||
       !SameBits(a.Dt, b.Dt) || !SameLaw(a.law, b.law))
     return false;

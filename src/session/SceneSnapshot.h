@@ -19,6 +19,7 @@ namespace orb {
 struct SceneSnapshot {
   Flag SpiralMode = 0;
   std::int32_t StepCount = 0;
+  Extended SimulatedTime = 0;
   std::string SceneFileName;
   std::string StartEntry;
   std::int32_t TaonCount = 0;

@@ -6,10 +6,27 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSlider>
 
 namespace orb {
+
+namespace {
+
+// A click on the slider's track puts the handle there, rather than paging
+// towards it: the timeline is for going to a place.
+class JumpingSliderStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Slider_AbsoluteSetButtons) return Qt::LeftButton | Qt::MiddleButton;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+}  // namespace
 
 HistoryWindow::HistoryWindow(QWidget* parent)
     : QDialog(parent),
@@ -26,6 +43,9 @@ HistoryWindow::HistoryWindow(QWidget* parent)
   chosen_->setAlignment(Qt::AlignCenter);
   last_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   timeline_->setTickPosition(QSlider::TicksBelow);
+  auto* jumping = new JumpingSliderStyle(timeline_->style()->name());
+  jumping->setParent(timeline_);
+  timeline_->setStyle(jumping);
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(timeline_, 0, 0, 1, 3);

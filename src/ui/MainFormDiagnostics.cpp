@@ -7,6 +7,7 @@
 
 #include "ui/CanvasWidget.h"
 #include "ui/DiagnosticsWindow.h"
+#include "ui/HistoryWindow.h"
 #include "ui/MainForm.h"
 #include "ui/RunStatusLine.h"
 
@@ -14,16 +15,17 @@ namespace orb {
 
 void TMainForm::createRunWatchers() {
   statusLine_ = new RunStatusLine(
-      [this] { return RunStatus{g_.StepCount, g_.Dt, lawSettings(), !g_.Stopped, stepper_.LastStepThreadCount()}; },
+      [this] { return RunStatus{g_.StepCount, g_.SimulatedTime, lawSettings(), !g_.Stopped, work_.Engine().LastStepThreadCount()}; },
       this);
   setStatusBar(statusLine_);
   // The status line goes below the client area, which keeps its design size.
   resize(width(), height() + RunStatusLine::kHeight);
-  diagnostics_ = new DiagnosticsWindow(g_, [this] { return lawSettings(); }, prompts_, dialogs_, this);
+  diagnostics_ = new DiagnosticsWindow(g_, [this] { return lawSettings(); }, work_.Series(), prompts_, dialogs_, this);
 }
 
 void TMainForm::sceneLoaded() {
-  trails_.clear();
+  work_.SceneReplaced();
+  if (historyWindow_) historyWindow_->setSteps({});
   diagnostics_->noteSceneLoaded();
   statusLine_->refresh();
 }
@@ -38,12 +40,12 @@ void TMainForm::Diagnostics1Click() {
 
 void TMainForm::Trails1Click() {
   // A trail starts where the taons are when it is ticked.
-  trails_.clear();
+  work_.Trails().clear();
   RedrawView();
 }
 
 void TMainForm::TrailLengthClick(QAction* length) {
-  trails_.setLength(static_cast<std::size_t>(length->data().toInt()));
+  work_.Trails().setLength(static_cast<std::size_t>(length->data().toInt()));
   RedrawView();
 }
 

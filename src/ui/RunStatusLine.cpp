@@ -64,9 +64,11 @@ QString RunStatusLine::text() const { return label_->text(); }
 
 QString RunStatusLine::describe(const RunStatus& status, double stepsPerSecond) {
   // The simulated time in the number text's form, so that INF and NAN read as elsewhere.
-  const Extended time = static_cast<Extended>(status.stepCount) * status.dt;
-  QString text = QStringLiteral("Step %1    t = %2").arg(status.stepCount).arg(QString::fromStdString(FormatNumber(time)));
-  if (status.running && stepsPerSecond >= 0)
+  QString text =
+      QStringLiteral("Step %1    t = %2").arg(status.stepCount).arg(QString::fromStdString(FormatNumber(status.time)));
+  if (status.running && stepsPerSecond == 0)
+    text += QStringLiteral("    run held by an open dialog");
+  else if (status.running && stepsPerSecond > 0)
     text += QStringLiteral("    %1 steps/s").arg(QString::number(stepsPerSecond, 'f', 0));
   if (status.running && status.threads >= 1)
     text += status.threads == 1 ? QStringLiteral(" on 1 thread") : QStringLiteral(" on %1 threads").arg(status.threads);

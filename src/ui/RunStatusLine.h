@@ -18,15 +18,16 @@ namespace orb {
 // What the status line shows of a run.
 struct RunStatus {
   std::int32_t stepCount = 0;
-  Extended dt = 0;
+  Extended time = 0;  // the sum of the time steps of the steps made (SimulatedTime)
   LawSettings settings;
   bool running = false;
   int threads = 0;  // threads the last step ran on; shown while running when 1 or more
 };
 
 // The status line under the main window's bottom panel: step count,
-// simulated time (steps × Dt), steps per second while a run goes, formula
-// and display mode. It asks its source a few times a second, so a run's
+// simulated time (the sum of the steps' Dt), steps per second while a run
+// goes ("held" while no step was made since the last look, as when a dialog
+// holds the run), formula and display mode. It asks its source a few times a second, so a run's
 // steps pay nothing for it, and shows the same whatever the time label shows.
 class RunStatusLine : public QStatusBar {
   Q_OBJECT
@@ -42,7 +43,8 @@ class RunStatusLine : public QStatusBar {
   // The line's height in pixels: one line of the window's font.
   static constexpr int kHeight = 18;
 
-  // The text for a status; stepsPerSecond below 0 leaves the rate out.
+  // The text for a status; stepsPerSecond below 0 leaves the rate out, 0
+  // says the run is held.
   static QString describe(const RunStatus& status, double stepsPerSecond);
 
  private:

@@ -92,6 +92,39 @@ TEST(RunHistory, ThinsEvenlyWithinItsBound) {
   }
 }
 
+// The run's last state ends the timeline whether or not the grid kept it,
+// and the next thinning never drops it below the grid's steps.
+TEST(RunHistory, FinishKeepsTheLastStepAndClearForgetsAll) {
+  struct Case {
+    std::int64_t steps;
+    std::vector<std::int64_t> kept;
+  };
+  // Ten snapshots' bound: 43 steps thin to spacing 8 (0, 8, ..., 40), then 43 is added.
+  const Case cases[] = {{43, {0, 8, 16, 24, 32, 40, 43}}, {40, {0, 8, 16, 24, 32, 40}}, {3, {0, 1, 2, 3}}};
+  const SceneSnapshot one = TakeSnapshot(MakeEasySquareScene(), {}, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    RunHistory history(10 * SnapshotBytes(one));
+    history.Begin(one);
+    for (std::int64_t n = 1; n <= c.steps; ++n) {
+      SceneSnapshot s = one;
+      s.StepCount = static_cast<std::int32_t>(n);
+      if (history.Wants(n)) history.Record(n, s);
+      if (n == c.steps) history.Finish(n, s);
+    }
+    std::vector<std::int64_t> kept;
+    for (const RunHistory::Entry& e : history.Entries()) {
+      kept.push_back(e.stepsMade);
+      EXPECT_EQ(e.scene.StepCount, e.stepsMade);
+    }
+    EXPECT_EQ(kept, c.kept);
+    history.Clear();
+    EXPECT_TRUE(history.Entries().empty());
+    EXPECT_EQ(history.Bytes(), 0u);
+    EXPECT_FALSE(history.Wants(0));
+  }
+}
+
 // Every kept snapshot is the written law's state at its step, with the
 // settings the next step runs under; the kept steps span the run.
 TEST_F(LiteralRunHistory, SnapshotsAreTheStatesOfTheirSteps) {

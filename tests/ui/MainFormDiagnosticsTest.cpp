@@ -83,9 +83,27 @@ TEST_F(WatchTest, StatusLineShowsCountTimeRateFormulaAndMode) {
   EXPECT_FALSE(status().contains(QStringLiteral("steps/s"))) << "no rate once stopped";
 }
 
+TEST_F(WatchTest, StatusTimeIsTheSumOfTheTimeStepsMade) {
+  open();
+  runSteps(30);
+  g().Dt = 0.002L;
+  runSteps(20);
+  // Steps × the Dt that stands now would give 0.1.
+  Extended first = 0;
+  for (int i = 0; i < 30; ++i) first += 0.001L;
+  Extended sum = first;
+  for (int i = 0; i < 20; ++i) sum += 0.002L;
+  EXPECT_TRUE(SameBits(g().SimulatedTime, sum));
+  EXPECT_EQ(status(), QStringLiteral("Step 50    t = %1    E    Gravoscope").arg(Number(sum)));
+  // Undoing the second run puts its clock back with its steps.
+  triggerAction("Undo1");
+  EXPECT_TRUE(SameBits(g().SimulatedTime, first));
+  EXPECT_EQ(status(), QStringLiteral("Step 30    t = %1    E    Gravoscope").arg(Number(first)));
+}
+
 TEST(RunStatusText, NamesTheFormulaItsSwitchesAndNonFiniteTimes) {
   struct Case { RunStatus status; double rate; const char* text; };
-  RunStatus pes{7, 0.5L, {}, true};
+  RunStatus pes{7, 3.5L, {}, true};
   pes.settings.formula = Formula::PES;
   pes.settings.LeaveOutT1 = pes.settings.LeaveOutT3 = true;
   pes.settings.mode = DisplayMode::Taoscope;
@@ -100,6 +118,7 @@ TEST(RunStatusText, NamesTheFormulaItsSwitchesAndNonFiniteTimes) {
       {one, 99.6, "Step 7    t = 3.5    100 steps/s on 1 thread    PES without (1+6)', (3-:-5)'    Taoscope"},
       {pes, 1234.4, "Step 7    t = 3.5    1234 steps/s    PES without (1+6)', (3-:-5)'    Taoscope"},
       {pes, -1, "Step 7    t = 3.5    PES without (1+6)', (3-:-5)'    Taoscope"},
+      {pes, 0, "Step 7    t = 3.5    run held by an open dialog    PES without (1+6)', (3-:-5)'    Taoscope"},
       {pe, 10, "Step 2    t = INF    PE    Gravoscope"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunStatusLine::describe(c.status, c.rate), QString::fromUtf8(c.text));
@@ -216,26 +235,26 @@ TEST_F(WatchTest, TrailsDrawOnlyWhenTickedAndClearOnLoad) {
   runSteps(300);
   ASSERT_GT(std::abs(g().ScreenX[1] - x1) + std::abs(g().ScreenY[1] - y1), 10);
   EXPECT_EQ(fadedPixels(), 0) << "the usual view has no trails";
-  EXPECT_EQ(form_->trails().size(), 0u);
+  EXPECT_EQ(form_->workspace().Trails().size(), 0u);
 
   child<QAction>("Trails1")->trigger();
   ASSERT_TRUE(child<QAction>("Trails1")->isChecked());
   runSteps(300);
   // One drawing for each step that moved a taon by a pixel, up to 200.
-  const std::size_t held = form_->trails().size();
+  const std::size_t held = form_->workspace().Trails().size();
   EXPECT_GT(held, 10u);
   EXPECT_LE(held, 200u);
   EXPECT_GT(fadedPixels(), 0);
 
   child<QAction>("TrailLength50")->trigger();
-  EXPECT_EQ(form_->trails().length(), 50u);
-  EXPECT_EQ(form_->trails().size(), std::min<std::size_t>(held, 50));
+  EXPECT_EQ(form_->workspace().Trails().length(), 50u);
+  EXPECT_EQ(form_->workspace().Trails().size(), std::min<std::size_t>(held, 50));
 
   triggerAction("Daons1");  // the scene again: a load
-  EXPECT_LE(form_->trails().size(), 1u);
+  EXPECT_LE(form_->workspace().Trails().size(), 1u);
   // Here the reloaded square is shown by the next drawing, which has no trail.
   form_->RedrawView();
-  EXPECT_EQ(form_->trails().size(), 1u);
+  EXPECT_EQ(form_->workspace().Trails().size(), 1u);
   EXPECT_EQ(fadedPixels(), 0);
 }
 

@@ -48,8 +48,8 @@ constexpr char kHelpStart[] =
 
 constexpr char kHelpThreads[] =
     "  --threads N                share each step among at most N threads (0, the\n"
-    "                             default: as many as the work and the machine's\n"
-    "                             free processors are worth, adapting as it runs);\n"
+    "                             default: every processor this program may use,\n"
+    "                             fewer for a scene with too few pairs);\n"
     "                             the result is the same to the last bit\n";
 
 constexpr char kHelpEnd[] =
