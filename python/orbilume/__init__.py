@@ -9,10 +9,11 @@ as the window steps them. Parameter sweeps over a Dask cluster:
 from ._orbilume import RECORD_SIZE, TAON_COUNT
 from .exact import format_number, parse_number
 from .files import SceneFileError
-from .scene import FORMULAS, MODES, FloatFault, Scene
+from .scene import FORMULAS, MODES, FloatFault, Scene, samples
 
 __all__ = [
     "Scene",
+    "samples",
     "FloatFault",
     "SceneFileError",
     "parse_number",

@@ -12,6 +12,7 @@
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
+#include "ui/SamplesMenu.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
@@ -49,7 +50,17 @@ void TMainForm::Open1Click() {
   openScene(chosen);
 }
 
-void TMainForm::openScene(const QString& chosen) {
+void TMainForm::SamplesClick(int index) {
+  if (!maybeSaveChanges()) return;
+  const SampleCatalog& catalog = samplesMenu_->catalog();
+  if (index < 0 || static_cast<std::size_t>(index) >= catalog.samples.size()) return;
+  const SampleScene& sample = catalog.samples[static_cast<std::size_t>(index)];
+  openSceneWith(QString::fromStdString(catalog.pathOf(sample)), sample.law);
+}
+
+void TMainForm::openScene(const QString& chosen) { openSceneWith(chosen, std::nullopt); }
+
+void TMainForm::openSceneWith(const QString& chosen, const std::optional<LawSettings>& law) {
   const std::string path = FileSystemName(chosen);
 
   SceneToOpen scene;
@@ -66,6 +77,8 @@ void TMainForm::openScene(const QString& chosen) {
     ShowSessionMessage(prompts_, this, taken.message);
     return;
   }
+  // Within the Open's undo entry, so that undo puts the controls back too.
+  if (law) setLawSettings(*law);
   sceneLoaded();
 
   Go->setEnabled(true);
@@ -82,6 +95,11 @@ void TMainForm::openScene(const QString& chosen) {
 }
 
 void TMainForm::Save1Click() {
+  // A sample that came with the program stays as it came: it is saved under another name.
+  if (samplesMenu_->holds(g_.SceneFileName)) {
+    Saveas1Click();
+    return;
+  }
   // A file that could not be read, or that another program changed since,
   // is replaced only when the user says so.
   if (const Outcome<SaveCheck> check = session_.CheckBeforeSave(); check.result != SaveCheck::Clear) {
@@ -96,15 +114,16 @@ void TMainForm::Saveas1Click() {
   if (session_.SavesAllowed()) SaveSceneAs();
 }
 
-void TMainForm::SaveSceneAs() {
+bool TMainForm::SaveSceneAs() {
   const QString chosen = dialogs_.chooseSceneToSave(this);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return false;
   const Outcome<SaveResult> saved = session_.SaveAs(FileSystemName(chosen));
   // A failed scene write keeps the old name; a failed start file does not.
   if (saved.result == SaveResult::Saved || saved.result == SaveResult::StartFileNotWritten)
     ShowFromStart(FName, DisplayName(g_.SceneFileName));
   if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
+  return saved.result == SaveResult::Saved;
 }
 
 void TMainForm::Null00Click() {
