@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   orb::TMainForm MainForm({startFile, prompts, dialogs, orb::DefaultHelpFolder()});
 
   orb::TEditDlg EditDlg(
-      MainForm.state(), [&MainForm] { return MainForm.taoscopeSelected(); }, prompts, dialogs, startFile, &MainForm);
+      MainForm.workspace().Session(), [&MainForm] { return MainForm.taoscopeSelected(); }, prompts, dialogs,
+      &MainForm);
   MainForm.setEditDialog(&EditDlg);
 
   orb::TAboutBox AboutBox(&MainForm);

@@ -83,7 +83,7 @@ void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int 
   CountingPrompts prompts;
   CancelledDialogs dialogs;
   TMainForm form({start, prompts, dialogs, dir.path()});
-  if (!history) form.setHistoryBound(0);
+  if (!history) form.workspace().SetHistoryBound(0);
   form.show();
   QElapsedTimer waited;
   waited.start();
@@ -105,10 +105,10 @@ void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int 
     if (++inStretch < StepsPerRun) return;
     inStretch = 0;
     if (timing) steps += StepsPerRun;
-    if (!timing) takenUpAtStart = form.stepper().PassesTakenUp();
+    if (!timing) takenUpAtStart = form.workspace().Engine().PassesTakenUp();
     timing = true;
     if (!state.KeepRunning()) {  // the first call starts the timing, the last one ends it
-      takenUpAtEnd = form.stepper().PassesTakenUp();
+      takenUpAtEnd = form.workspace().Engine().PassesTakenUp();
       stoppedHere = true;
       go->click();  // Stop
       return;

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
+  # The threads a step shares its work among (oneTBB's task arenas).
+  libtbb-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # The Diagnostics window's plots (Qt Charts needs the OpenGL module's CMake files).
   qt6-charts-dev libqt6opengl6-dev

@@ -7,11 +7,13 @@ as the window steps them. Parameter sweeps over a Dask cluster:
 """
 
 from ._orbilume import RECORD_SIZE, TAON_COUNT
+from ._orbilume import __version__
 from .exact import format_number, parse_number
 from .files import SceneFileError
 from .scene import FORMULAS, MODES, FloatFault, Scene, samples
 
 __all__ = [
+    "__version__",
     "Scene",
     "samples",
     "FloatFault",

@@ -60,6 +60,28 @@ def _choice(value, names, what):
     raise ValueError(f"unknown {what} {value!r} (expected {', '.join(names[:-1])} or {names[-1]})")
 
 
+# The step counter as the window keeps it, 32 bits with sign; here it never
+# goes below 0 or past this.
+STEP_COUNT_MAX = 2**31 - 1
+# The most threads a step may be asked for (the engine's own cap is lower).
+THREADS_MAX = 2**31 - 1
+_NO_LEAVE_OUT = (False, False, False)
+
+
+def _law_flags(formula, cool, leave_out):
+    """The formula's number, Cool and the three leave-out flags, checked:
+    cool is a bool, and summands are left out of "PES" alone."""
+    if cool is not False and cool is not True and not isinstance(cool, np.bool_):
+        raise TypeError(f"cool must be a bool, not {type(cool).__name__}")
+    index = _choice(formula, FORMULAS, "formula")
+    if isinstance(leave_out, tuple) and not leave_out:
+        return index, bool(cool), _NO_LEAVE_OUT
+    flags = _leave_out_flags(leave_out)
+    if index != 2 and any(flags):
+        raise ValueError(f'leave_out applies to formula "PES" only, not to {FORMULAS[index]!r}')
+    return index, bool(cool), flags
+
+
 def _leave_out_flags(leave_out):
     if isinstance(leave_out, (str, bytes)):
         raise TypeError("leave_out takes a collection of the summand numbers 1, 2, 3")
@@ -163,7 +185,10 @@ class Scene:
 
     @dt.setter
     def dt(self, value):
-        self._core.set_dt(to_longdouble(value, "dt"))
+        dt = to_longdouble(value, "dt")
+        if dt != dt:
+            raise ValueError("dt must be a number, not nan")
+        self._core.set_dt(dt)
 
     @property
     def params(self):
@@ -209,42 +234,65 @@ class Scene:
     @property
     def step_count(self):
         """Steps made since the scene was made or read (the window's "Time:");
-        not stored in a scene file."""
+        not stored in a scene file. The window counts in 32 bits with sign:
+        here the count is 0 to 2**31 - 1, and step refuses to carry it
+        further (set it back to 0 to go on)."""
         return self._core.step_count
 
     @step_count.setter
     def step_count(self, value):
         if isinstance(value, bool) or not isinstance(value, (int, np.integer)):
             raise TypeError("step_count must be an int")
-        if not -(2**31) <= value < 2**31:
-            raise ValueError("step_count must fit 32 bits with sign")
+        if not 0 <= value <= STEP_COUNT_MAX:
+            raise ValueError(f"step_count must be 0 to 2**31 - 1 (the window's 32-bit counter), not {value}")
         self._core.step_count = int(value)
+
+    @property
+    def time(self):
+        """The simulated time of the steps counted so far, step_count * dt,
+        a numpy.longdouble (the time step taken as it is now)."""
+        return np.longdouble(self._core.step_count) * self._core.dt()
 
     def step(self, n=1, formula="E", mode="gravoscope", cool=False, leave_out=(), threads=None):
         """Makes n steps exactly as the window's run makes them, with the
         window's settings: the formula ("E", "PE", "PES"), the display mode
         ("gravoscope", "taoscope"), Cool (damping by 1 % per step) and the
         "PES" summands to leave out (1 is "(1+6)'", 2 is "(2)'", 3 is
-        "(3-:-5)'"). threads: at most that many threads per step (None or 0:
-        one per core); the result does not depend on it.
+        "(3-:-5)'"; "PES" only). threads: at most that many threads per step
+        (None or 0: as many as are worth it, up to one per core; 1 to
+        2**31 - 1 otherwise); the result does not depend on it.
+
+        TypeError for a cool that is no bool; ValueError for a negative n,
+        one that would carry step_count past 2**31 - 1, negative threads or
+        more than 2**31 - 1, and summands left out of "E" or "PE".
 
         Releases the GIL while it steps. Raises FloatFault when a step faults;
         the scene then holds the state after the last good step. Ctrl+C ends
         the call between two steps."""
-        if isinstance(n, bool) or not isinstance(n, (int, np.integer)):
+        if n.__class__ is not int and (isinstance(n, bool) or not isinstance(n, (int, np.integer))):
             raise TypeError("n must be an int")
         if n < 0:
             raise ValueError(f"the number of steps must be 0 or more, not {n}")
-        if isinstance(threads, bool) or not (threads is None or isinstance(threads, (int, np.integer))):
+        count = self._core.step_count
+        if n > STEP_COUNT_MAX - count:
+            raise ValueError(
+                f"{n} steps would carry step_count past 2**31 - 1 (the window's 32-bit counter, now {count}); "
+                "set step_count = 0 to go on"
+            )
+        if threads is None:
+            threads = 0
+        elif isinstance(threads, bool) or not isinstance(threads, (int, np.integer)):
             raise TypeError("threads must be an int or None")
-        flags = _leave_out_flags(leave_out)
+        elif not 0 <= threads <= THREADS_MAX:
+            raise ValueError(f"threads must be None or 0 (automatic) or 1 to 2**31 - 1, not {threads}")
+        formula_index, cool, flags = _law_flags(formula, cool, leave_out)
         done, faulted = self._core.step(
             int(n),
-            _choice(formula, FORMULAS, "formula"),
+            formula_index,
             _choice(mode, MODES, "mode"),
-            bool(cool),
+            cool,
             *flags,
-            0 if threads is None else int(threads),
+            int(threads),
         )
         if faulted:
             raise FloatFault(done + 1, int(n), self._core.step_count)
@@ -260,12 +308,8 @@ class Scene:
         "present_pairs", "coincident_pairs" and "finite" (every figure is
         finite). Numbers are numpy.longdouble; non-finite values in the scene
         come out as inf or nan, never as an exception."""
-        return self._core.diagnostics(
-            _choice(formula, FORMULAS, "formula"),
-            _choice(mode, MODES, "mode"),
-            bool(cool),
-            *_leave_out_flags(leave_out),
-        )
+        formula_index, cool, flags = _law_flags(formula, cool, leave_out)
+        return self._core.diagnostics(formula_index, _choice(mode, MODES, "mode"), cool, *flags)
 
     def __eq__(self, other):
         """Equal when both would write the same scene file, bit for bit (NaNs

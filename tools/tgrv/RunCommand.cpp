@@ -40,8 +40,8 @@ constexpr char kHelpStart[] =
     "                             OUT.tgrv was written (or a step faulted)\n"
     "  --every N                  with --diagnostics: a row every N steps (1)\n"
     "  --threads N                share each step among at most N threads (0, the\n"
-    "                             default: as many as the work and the machine's\n"
-    "                             free processors are worth, adapting as it runs);\n"
+    "                             default: every processor this program may use,\n"
+    "                             fewer for a scene with too few pairs);\n"
     "                             the result is the same to the last bit\n";
 
 constexpr char kHelpEnd[] =

@@ -1,7 +1,7 @@
 // The processors the machine gives the process: the quota files of both
 // cgroup versions, the path of the process's group, and the rounding.
 
-#include "dynamics/CpuBudget.h"
+#include "threads/CpuBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace orb::detail {
+namespace orb::threads {
 namespace {
 
 TEST(CpuBudget, QuotaFiles) {
@@ -93,4 +93,4 @@ TEST(CpuBudget, QuotaRoundsUpWithinTheAffinityMask) {
 }
 
 }  // namespace
-}  // namespace orb::detail
+}  // namespace orb::threads

@@ -1,4 +1,4 @@
-#include "dynamics/CpuBudget.h"
+#include "threads/CpuBudget.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,7 @@
 #include <sched.h>
 #endif
 
-namespace orb::detail {
+namespace orb::threads {
 
 namespace {
 
@@ -171,7 +171,7 @@ int ThreadsForBudget(int affinityCpus, std::optional<double> quota) {
   return std::max(1, threads);
 }
 
-int MachineThreads() {
+int AllowedProcessors() {
   int cpus = 0;
 #if defined(__linux__)
   cpu_set_t set;
@@ -181,4 +181,4 @@ int MachineThreads() {
   return ThreadsForBudget(cpus, CgroupCpuQuota(ReadWholeFile));
 }
 
-}  // namespace orb::detail
+}  // namespace orb::threads

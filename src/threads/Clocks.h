@@ -6,7 +6,7 @@
 
 // The clocks the engine reads, in nanoseconds: integers only, since they are
 // read inside a step, whose floating-point flags are the law's.
-namespace orb::detail {
+namespace orb::threads {
 
 inline std::int64_t ClockNs(clockid_t clock) {
   timespec t{};
@@ -25,4 +25,4 @@ inline std::int64_t ThreadCpuNs() { return ClockNs(CLOCK_THREAD_CPUTIME_ID); }
 // The processor time of the whole process.
 inline std::int64_t ProcessCpuNs() { return ClockNs(CLOCK_PROCESS_CPUTIME_ID); }
 
-}  // namespace orb::detail
+}  // namespace orb::threads

@@ -9,7 +9,7 @@
 // affinity mask, within the CPU quota of its control group (cgroup v2
 // cpu.max, v1 cpu.cfs_quota_us / cpu.cfs_period_us, the tightest along the
 // group's path), not the host's processor count.
-namespace orb::detail {
+namespace orb::threads {
 
 // The CPUs a quota allows, from the text of a cgroup v2 cpu.max ("max 100000"
 // or "150000 100000"); nullopt when there is no quota or the text is not one.
@@ -32,7 +32,8 @@ std::optional<double> CgroupCpuQuota(const FileReader& read);
 // the quota rounded up, at least 1.
 int ThreadsForBudget(int affinityCpus, std::optional<double> quota);
 
-// ThreadsForBudget of this process as it stands.
-int MachineThreads();
+// The processors this process may use as it stands: ThreadsForBudget of its
+// affinity mask and its control group's quota.
+int AllowedProcessors();
 
-}  // namespace orb::detail
+}  // namespace orb::threads
