@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QFont>
 #include <QIcon>
@@ -84,6 +85,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
 
   // Opens the scene file at `path` as File > Open does once a file is chosen.
   void openScene(const QString& path);
+  // The same for a path given as the file system's bytes (the command line).
+  void openSceneFile(const std::string& path);
 
   // The About box "About" shows; without one the window makes its own.
   void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
@@ -193,7 +196,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // Start-up and the scene commands.
   void FormCreate();
   // openScene, and once the scene is taken in, the law settings `law` when given.
-  void openSceneWith(const QString& path, const std::optional<LawSettings>& law);
+  void openSceneWith(const std::string& path, const std::optional<LawSettings>& law);
   // Save As with a name asked for; true when the scene was saved.
   bool SaveSceneAs();
   void LoadComment();

@@ -57,14 +57,14 @@ void TMainForm::SamplesClick(int index) {
   const SampleCatalog& catalog = samplesMenu_->catalog();
   if (index < 0 || static_cast<std::size_t>(index) >= catalog.samples.size()) return;
   const SampleScene& sample = catalog.samples[static_cast<std::size_t>(index)];
-  openSceneWith(QString::fromStdString(catalog.pathOf(sample)), sample.law);
+  openSceneWith(catalog.pathOf(sample), sample.law);
 }
 
-void TMainForm::openScene(const QString& chosen) { openSceneWith(chosen, std::nullopt); }
+void TMainForm::openScene(const QString& chosen) { openSceneFile(FileSystemName(chosen)); }
 
-void TMainForm::openSceneWith(const QString& chosen, const std::optional<LawSettings>& law) {
-  const std::string path = FileSystemName(chosen);
+void TMainForm::openSceneFile(const std::string& path) { openSceneWith(path, std::nullopt); }
 
+void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSettings>& law) {
   SceneToOpen scene;
   if (const Outcome<OpenResult> read = session_.ReadSceneToOpen(path, scene); read.result != OpenResult::Read) {
     ShowSessionMessage(prompts_, this, read.message);
