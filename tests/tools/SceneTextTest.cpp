@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ExactValue.h"
+#include "session/ExactValue.h"
 #include "NumberForm.h"
 #include "SceneFields.h"
 #include "SceneText.h"
@@ -23,7 +23,7 @@ using testing::ToolTest;
 // subnormals, a pseudo-denormal, an unnormal, and a presence byte of 5.
 orb::SceneRecord OddRecord() {
   orb::SceneRecord r = orb::PackScene(orb::MakeEasySquareScene());
-  const auto put = [&r](std::size_t offset, const char* hex) { StoreBytes(r, offset, ParseExactText(hex).value()); };
+  const auto put = [&r](std::size_t offset, const char* hex) { StoreBytes(r, offset, orb::ParseExactText(hex).value()); };
   put(TaonValueOffset(7, 0), "7FFFA000000000000123");  // signalling NaN, payload 0x123, absent slot
   put(TaonValueOffset(4, 3), "FFFFC000000000ABCDEF");  // negative quiet NaN with a payload
   put(TaonValueOffset(2, 1), "80000000000000000000");  // -0
