@@ -84,7 +84,7 @@ void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int 
   CountingPrompts prompts;
   CancelledDialogs dialogs;
   TMainForm form({start, prompts, dialogs, dir.path()});
-  if (!history) form.setHistoryBound(0);
+  if (!history) form.workspace().SetHistoryBound(0);
   if (size.isValid()) form.resize(size);
   form.show();
   QElapsedTimer waited;
@@ -107,10 +107,10 @@ void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int 
     if (++inStretch < StepsPerRun) return;
     inStretch = 0;
     if (timing) steps += StepsPerRun;
-    if (!timing) takenUpAtStart = form.stepper().PassesTakenUp();
+    if (!timing) takenUpAtStart = form.workspace().Engine().PassesTakenUp();
     timing = true;
     if (!state.KeepRunning()) {  // the first call starts the timing, the last one ends it
-      takenUpAtEnd = form.stepper().PassesTakenUp();
+      takenUpAtEnd = form.workspace().Engine().PassesTakenUp();
       stoppedHere = true;
       go->click();  // Stop
       return;
@@ -130,7 +130,7 @@ void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int 
   state.SetItemsProcessed(steps);
   // The share of steps whose forces were computed during the window's work.
   if (steps > 0) state.counters["ahead"] = static_cast<double>(takenUpAtEnd - takenUpAtStart) / steps;
-  state.counters["threads"] = form.stepper().LastStepThreadCount();
+  state.counters["threads"] = form.workspace().Engine().LastStepThreadCount();
 }
 
 void WindowRun(benchmark::State& state, Formula formula) {

@@ -83,9 +83,9 @@ void TMainForm::connectControls() {
   connect(Trails1, &QAction::triggered, this, &TMainForm::Trails1Click);
   connect(TrailLength, &QMenu::triggered, this, &TMainForm::TrailLengthClick);
   // The engine's thread setting, after the trails in the View menu.
-  threadsMenu_ = new ThreadsMenu(stepper_.MachineThreads(), this);
+  threadsMenu_ = new ThreadsMenu(work_.Engine().MachineThreads(), this);
   findChild<QMenu*>(QStringLiteral("View1"))->addMenu(threadsMenu_);
-  connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { stepper_.SetThreads(threads); });
+  connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { work_.Engine().SetThreads(threads); });
 
   connect(canvas_, &CanvasWidget::realPaint, this, &TMainForm::FormPaint);
   connect(canvas_, &CanvasWidget::mousePressed, this, &TMainForm::FormMouseDown);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "session/NonFiniteTaons.h"
 #include "storage/CommentFile.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
@@ -26,7 +27,7 @@ void TMainForm::New1Click() {
   if (editDialog_->exec() != QDialog::Accepted) return;
 
   undo_.begin();
-  session_.UseEditedScene();
+  session_.TakeInEditedScene();
   sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
@@ -40,6 +41,7 @@ void TMainForm::New1Click() {
   // The editor's OK wrote the scene to its file.
   undo_.end(QStringLiteral("New"));
   if (!undo_.changing()) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Open1Click() {
@@ -49,9 +51,9 @@ void TMainForm::Open1Click() {
   openScene(chosen);
 }
 
-void TMainForm::openScene(const QString& chosen) {
-  const std::string path = FileSystemName(chosen);
+void TMainForm::openScene(const QString& chosen) { openSceneFile(FileSystemName(chosen)); }
 
+void TMainForm::openSceneFile(const std::string& path) {
   SceneToOpen scene;
   if (const Outcome<OpenResult> read = session_.ReadSceneToOpen(path, scene); read.result != OpenResult::Read) {
     ShowSessionMessage(prompts_, this, read.message);
@@ -79,6 +81,7 @@ void TMainForm::openScene(const QString& chosen) {
   LoadComment();
   undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));
   if (!undo_.changing()) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Save1Click() {
@@ -88,7 +91,7 @@ void TMainForm::Save1Click() {
     if (!prompts_.askYesNoDefaultNo(this, QString::fromStdString(check.message.text))) return;
   }
   const Outcome<SaveResult> saved = session_.Save();
-  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
+  if (saved.result == SaveResult::Saved && !work_.Running()) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
 }
 
@@ -103,7 +106,7 @@ void TMainForm::SaveSceneAs() {
   // A failed scene write keeps the old name; a failed start file does not.
   if (saved.result == SaveResult::Saved || saved.result == SaveResult::StartFileNotWritten)
     ShowFromStart(FName, DisplayName(g_.SceneFileName));
-  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
+  if (saved.result == SaveResult::Saved && !work_.Running()) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
 }
 

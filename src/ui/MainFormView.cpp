@@ -24,7 +24,7 @@ DrawingArea TMainForm::drawingArea() const { return {Bevel->x(), Bevel->y(), out
 void TMainForm::drawTaons() {
   QImageCanvas canvas(canvas_->image(), canvas_->dirt(), canvasFont_);
   if (Trails1->isChecked())
-    DrawTaonsWithTrails(g_, canvas, drawingArea(), lawSettings().mode, trails_);
+    DrawTaonsWithTrails(g_, canvas, drawingArea(), lawSettings().mode, work_.Trails());
   else
     DrawTaons(g_, canvas, drawingArea(), lawSettings().mode);
 }

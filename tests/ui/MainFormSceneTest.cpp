@@ -159,6 +159,29 @@ TEST_F(SceneCommandTest, TheSceneOnTheCommandLineIsOpenedAsOpenWould) {
   EXPECT_EQ(fname(), a_);
 }
 
+// A scene whose name is not valid UTF-8 opens from the command line, and the
+// start file then names it with exactly its bytes.
+TEST_F(SceneCommandTest, ASceneNameThatIsNotUtf8KeepsItsBytesFromTheCommandLine) {
+  startOn(&sceneB_);
+  const std::string folder = QFile::encodeName(dir_.path()).toStdString();
+  const std::string name = folder + "/sc\xff\xfe\xe9ne.tgrv";
+  ASSERT_TRUE(WriteSceneFile(name, SceneA()).ok());
+  EXPECT_EQ(SceneArgument(std::vector<std::string>{"orbilume", name}), name);
+  EXPECT_EQ(SceneArgument(std::vector<std::string>{"orbilume", "--", name}), name);
+  EXPECT_EQ(SceneArgument(std::vector<std::string>{"orbilume", "--bad", name}), "");
+  {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    EXPECT_EQ(SceneArgument(std::vector<std::string>{"orbilume", "sc\xff\xfe\xe9ne.tgrv"}), name);
+    QDir::setCurrent(before);
+  }
+  form_->openSceneFile(SceneArgument(std::vector<std::string>{"orbilume", name}));
+  EXPECT_TRUE(prompts_.errors.empty()) << (prompts_.errors.empty() ? "" : prompts_.errors[0].toStdString());
+  EXPECT_TRUE(SameScene(g(), Loaded(sceneA_)));
+  EXPECT_EQ(g().SceneFileName, name);
+  EXPECT_EQ(readStartFile(), QByteArray::fromStdString(name));
+}
+
 TEST_F(SceneCommandTest, CancelledOpenDoesNothing) {
   startOn(figure_);
   triggerAction("Open1");
