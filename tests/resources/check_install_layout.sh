@@ -20,8 +20,14 @@ trap 'rm -rf "$prefix"' EXIT
 expected="bin/orbilume
 bin/tgrv
 share/applications/$id.desktop
+share/doc/orbilume/changelog.gz
+share/doc/orbilume/copyright
 share/icons/hicolor/64x64/apps/$id.png
+share/icons/hicolor/64x64/mimetypes/application-x-orbilume-scene.png
 share/icons/hicolor/scalable/apps/$id.svg
+share/icons/hicolor/scalable/mimetypes/application-x-orbilume-scene.svg
+share/man/man1/orbilume.1.gz
+share/man/man1/tgrv.1.gz
 share/metainfo/$id.metainfo.xml
 share/mime/packages/$id.xml
 share/orbilume/help/HelpUK.html
