@@ -171,6 +171,14 @@ class Scene:
         return cls._wrap(_orbilume.SceneCore.sixty())
 
     @classmethod
+    def sample(cls, name):
+        """A sample scene that comes with the program, by its file name without
+        ".tgrv" ("bound-pair", ...; samples() lists them), read from the
+        installed share/orbilume/samples or, in a build tree, from the source
+        tree's samples folder. KeyError for an unknown name."""
+        return cls.open(_sample(name)["path"])
+
+    @classmethod
     def from_bytes(cls, data):
         """The scene of a record (its first 3824 bytes); ValueError when shorter."""
         if isinstance(data, str):
@@ -357,6 +365,34 @@ class Scene:
 
     def __reduce__(self):
         return (_restore, (self.to_bytes(), self.step_count))
+
+
+def _installed_samples():
+    # The package lies in <prefix>/lib/python3/dist-packages/orbilume.
+    prefix = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..")
+    return os.path.normpath(os.path.join(prefix, "share", "orbilume", "samples"))
+
+
+def samples():
+    """The sample scenes, as dicts: "name", "path", the "formula", "mode" and
+    "leave_out" each is meant to be stepped with (Scene.step's arguments),
+    and its "title". OSError when their list cannot be read."""
+    listed, problem = _orbilume.sample_catalog(os.fsencode(_installed_samples()))
+    if problem:
+        raise OSError(problem)
+    return [
+        {"name": name, "path": os.fsdecode(path), "formula": FORMULAS[formula], "mode": MODES[mode],
+         "leave_out": leave_out, "title": title}
+        for name, path, formula, mode, leave_out, title in listed
+    ]
+
+
+def _sample(name):
+    listed = samples()
+    for s in listed:
+        if s["name"] == name:
+            return s
+    raise KeyError(f"no sample scene is named {name!r} (there are {', '.join(s['name'] for s in listed)})")
 
 
 def _restore(record, step_count):

@@ -18,6 +18,7 @@
 #include "session/StopCondition.h"
 #include "session/TwinRun.h"
 #include "session/UlpDistance.h"
+#include "storage/SampleCatalog.h"
 #include "storage/SceneFile.h"
 #include "storage/SceneRecord.h"
 
@@ -251,6 +252,24 @@ void BindScene(py::module_& m) {
       },
       py::arg("path"), py::arg("data"),
       "Writes the bytes through a temporary file and a rename: None, or (errno, reason, message).");
+
+  m.def(
+      "sample_catalog",
+      [](const py::bytes& installed) -> py::tuple {
+        const SampleCatalog catalog = FindSampleCatalog(std::string(installed));
+        py::list samples;
+        for (const SampleScene& s : catalog.samples) {
+          py::list leaveOut;
+          for (auto [number, left] : {std::pair{1, s.law.LeaveOutT1}, {2, s.law.LeaveOutT2}, {3, s.law.LeaveOutT3}})
+            if (left) leaveOut.append(number);
+          samples.append(py::make_tuple(s.name, py::bytes(catalog.pathOf(s)), static_cast<int>(s.law.formula),
+                                        static_cast<int>(s.law.mode), py::tuple(leaveOut), s.title));
+        }
+        return py::make_tuple(samples, catalog.problem);
+      },
+      py::arg("installed"),
+      "The sample scenes of the first folder that lists them, `installed` or the source tree's: "
+      "([(name, path, formula, mode, leave_out, title)], problem).");
 
   m.def(
       "diverge",

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolButton>
@@ -16,6 +17,8 @@
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
 #include "storage/CommentFile.h"
+#include "storage/SampleCatalog.h"
+#include "storage/SceneFile.h"
 #include "storage/SceneRecord.h"
 #include "ui/CommandLine.h"
 #include "ui/DesignStyle.h"
@@ -131,6 +134,48 @@ TEST_F(SceneCommandTest, OpenLoadsTheSceneAndItsCommentaryAndNamesItInTheStartFi
   EXPECT_EQ(child<QPlainTextEdit>("Comment")->toPlainText(), QStringLiteral("About A"));
   EXPECT_EQ(readStartFile(), Encoded(a_));
   EXPECT_TRUE(prompts_.errors.empty());
+}
+
+// File > Samples opens a sample as Open does and sets the law it is meant
+// for (undone with it); Save on the sample asks for another name and leaves
+// the sample as it came.
+TEST_F(SceneCommandTest, ASampleOpensWithItsLawAndIsSavedOnlyUnderAnotherName) {
+  startOn(&sceneB_);
+  const Global before = g();
+  auto* samples = child<QMenu>("Samples1");
+  ASSERT_NE(samples, nullptr);
+  EXPECT_GE(samples->actions().size(), 5);
+  const SampleCatalog catalog = FindSampleCatalog("");
+  const SampleScene* pes = catalog.find("pes-cluster");
+  ASSERT_NE(pes, nullptr);
+  const QString sample = QString::fromStdString(catalog.pathOf(*pes));
+  const QByteArray shipped = readFile(sample);
+  Global want;
+  ASSERT_TRUE(ReadSceneFile(catalog.pathOf(*pes), want).ok());
+
+  child<QAction>("Sample_pes-cluster")->trigger();
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_TRUE(SameScene(g(), Loaded(want)));
+  EXPECT_EQ(sceneName(), sample);
+  EXPECT_EQ(form_->lawSettings().formula, Formula::PES);
+  EXPECT_EQ(form_->lawSettings().mode, DisplayMode::Gravoscope);
+  EXPECT_TRUE(child<QPushButton>("Go")->isEnabled());
+
+  runSteps(3);
+  const QString saved = path(QStringLiteral("mine.tgrv"));
+  dialogs_.savePaths = {saved};
+  triggerAction("Save1");
+  EXPECT_EQ(dialogs_.saveAsked, 1) << "Save asked for a name";
+  EXPECT_EQ(readFile(sample), shipped);
+  EXPECT_EQ(readFile(saved), RecordBytes(g()));
+  EXPECT_EQ(sceneName(), saved);
+
+  // Undo back over the run and the Open: the formula before it comes back.
+  triggerAction("Undo1");
+  EXPECT_TRUE(SameScene(g(), Loaded(want)));
+  triggerAction("Undo1");
+  EXPECT_EQ(form_->lawSettings().formula, Formula::E);
+  EXPECT_TRUE(SameScene(g(), before));
 }
 
 TEST_F(SceneCommandTest, TheSceneOnTheCommandLineIsOpenedAsOpenWould) {
