@@ -236,9 +236,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   int outerWidth() const;
   int panTop() const;
 
-  // Parameter fields.
-  bool readField(QLineEdit* field, Extended& target);
-  void groupFieldExit(int index);
+  // Parameter fields: law parameter `index` in the stored order.
+  void groupFieldExit(std::size_t index);
   void openHelp(const QString& fileName);
 
   QString startFilePath_;
