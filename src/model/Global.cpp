@@ -49,4 +49,14 @@ void ApplyFinalDefaults(Global& g) {
   g.AngleStep = 0.01L;
 }
 
+Global OpenedSceneState() {
+  // In the order of the window's creation.
+  Global g;
+  ApplyStartDefaults(g);
+  g.SpiralMode = 0;
+  ApplyFinalDefaults(g);
+  g.Stopped = 1;
+  return g;
+}
+
 }  // namespace orb

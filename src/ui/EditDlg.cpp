@@ -123,7 +123,7 @@ void TEditDlg::ShowTaonInEditor(int row) {
 }
 
 void TEditDlg::FormPaint() {
-  EditFileName->setText(savedCopyName_.isEmpty() ? QString::fromStdString(g_.SceneFileName) : savedCopyName_);
+  EditFileName->setText(savedCopyName_.isEmpty() ? DisplayName(g_.SceneFileName) : savedCopyName_);
   ShowTaonInEditor();
   EditDT->setText(NumberToText(g_.Dt));
   for (std::size_t i = 0; i < LawParameters.size(); ++i)

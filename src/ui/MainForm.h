@@ -188,6 +188,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // Start-up and the scene commands.
   void FormCreate();
   void SaveSceneAs();
+  // After New or Open took a scene in: the controls, the view, the listing
+  // and the fields show it, counted from step 0.
+  void showTakenInScene();
   void LoadComment();
   // Asks about typed commentary before a load at commentPath would replace it.
   void askBeforeCommentIsReplaced(const std::string& commentPath);

@@ -27,6 +27,13 @@ void TMainForm::New1Click() {
 
   undo_.begin();
   session_.TakeInEditedScene();
+  showTakenInScene();
+  // The editor's OK wrote the scene to its file.
+  undo_.end(QStringLiteral("New"));
+  if (!undo_.changing()) undo_.stack().setClean();
+}
+
+void TMainForm::showTakenInScene() {
   sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
@@ -37,9 +44,6 @@ void TMainForm::New1Click() {
   canvas_->present();
   FillListing();
   ShowParameters();
-  // The editor's OK wrote the scene to its file.
-  undo_.end(QStringLiteral("New"));
-  if (!undo_.changing()) undo_.stack().setClean();
 }
 
 void TMainForm::Open1Click() {
@@ -66,16 +70,7 @@ void TMainForm::openScene(const QString& chosen) {
     ShowSessionMessage(prompts_, this, taken.message);
     return;
   }
-  sceneLoaded();
-
-  Go->setEnabled(true);
-  setNull00Enabled(true);
-  ShowFromStart(FName, DisplayName(g_.SceneFileName));
-  LTime->setText(QStringLiteral("0"));
-  drawTaons();
-  canvas_->present();
-  FillListing();
-  ShowParameters();
+  showTakenInScene();
   LoadComment();
   undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));
   if (!undo_.changing()) undo_.stack().setClean();
