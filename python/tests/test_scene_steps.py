@@ -193,3 +193,61 @@ except KeyboardInterrupt:
         child.wait()
     count, same = out.split()
     assert int(count) > 0 and same == "True"
+
+
+# Zero shell parameters: (name, formula, leave_out, zeroed (group, column) pairs, faults).
+# A step fails only where the chosen law divides by the parameter (a "PES"
+# summand in use, for a group that exerts a force); tgrv runs the same table
+# against the written law.
+B, C, D, F = 1, 2, 3, 4
+ALL_SHELLS = [(g, p) for g in range(3) for p in (B, C, D, F)]
+ZERO_CASES = [
+    ("E", (), ALL_SHELLS, False),
+    ("PE", (), ALL_SHELLS, False),
+    ("PES", (2, 3), ALL_SHELLS, False),
+    ("PES", (2,), [(0, B), (1, B), (2, B)], False),
+    ("PES", (3,), [(0, C), (1, D), (2, F)], False),
+    ("PES", (), [(1, B)], True),
+    ("PES", (2,), [(2, F)], True),
+    ("PES", (1, 3), [(0, B)], True),
+]
+
+
+@pytest.mark.parametrize("formula,leave_out,zeroed,faults", ZERO_CASES)
+def test_zero_shell_parameters_fail_only_where_the_law_divides_by_them(tgrv, tmp_path, formula, leave_out, zeroed,
+                                                                       faults):
+    scene = orbilume.Scene.sixty()
+    params = scene.params.copy()
+    for group, column in zeroed:
+        params[group, column] = 0
+    scene.params = params
+    process, expected = tgrv_run(tgrv, tmp_path, scene, 3, formula, "gravoscope", False, leave_out)
+    before = scene.to_bytes()
+    if faults:
+        assert process.returncode == 1 and "step 1 of 3" in process.stderr
+        with pytest.raises(orbilume.FloatFault) as fault:
+            scene.step(3, formula=formula, leave_out=leave_out)
+        assert fault.value.step == 1 and scene.to_bytes() == before
+    else:
+        assert process.returncode == 0, process.stderr
+        scene.step(3, formula=formula, leave_out=leave_out)
+        assert scene.to_bytes() == expected
+
+
+@pytest.mark.parametrize("array,slot,axis,value", [
+    ("positions", 32, 0, np.nan),
+    ("velocities", 57, 2, np.nan),
+    ("positions", 1, 1, -np.inf),
+])
+def test_a_non_finite_value_in_a_present_taon_fails_the_first_step(tgrv, tmp_path, array, slot, axis, value):
+    scene = orbilume.Scene.sixty()
+    values = getattr(scene, array).copy()
+    values[slot, axis] = value
+    setattr(scene, array, values)
+    process, _ = tgrv_run(tgrv, tmp_path, scene, 2, "E", "gravoscope", False, ())
+    assert process.returncode == 1 and "step 1 of 2" in process.stderr
+    before = scene.to_bytes()
+    with pytest.raises(orbilume.FloatFault) as fault:
+        scene.step(2)
+    assert (fault.value.step, fault.value.steps_done, scene.step_count) == (1, 0, 0)
+    assert scene.to_bytes() == before

@@ -17,6 +17,7 @@
 
 #include "figures/Figures.h"
 #include "model/LawParameters.h"
+#include "session/NonFiniteTaons.h"
 #include "session/SceneNames.h"
 #include "ui/AboutBox.h"
 #include "ui/CanvasWidget.h"
@@ -98,6 +99,7 @@ void TMainForm::FormCreate() {
   // scene's time step while a run uses the start-up one until the field is left.
   session_.FinishStartUp();
   sceneLoaded();
+  if (start.result == StartFileLoad::SceneLoaded) ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Daons1Click() {
@@ -133,6 +135,7 @@ void TMainForm::Daons1Click() {
   const bool replaced = NamedAScene(reloaded.result) || reloaded.result == StartFileLoad::NoEntry;
   undo_.end(QStringLiteral("Reload"));
   if (replaced && !undo_.changing()) undo_.stack().setClean();
+  if (reloaded.result == StartFileLoad::SceneLoaded) ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Spiral1Click() {

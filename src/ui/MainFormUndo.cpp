@@ -15,6 +15,7 @@
 #include "ui/DoubleClickLabel.h"
 #include "ui/EditDlg.h"
 #include "ui/HistoryWindow.h"
+#include "ui/SamplesMenu.h"
 #include "ui/MainForm.h"
 #include "ui/RunStatusLine.h"
 #include "ui/SceneNameText.h"
@@ -116,6 +117,7 @@ bool TMainForm::maybeSaveChanges() {
     case SaveChoice::Save:
       break;
   }
+  if (samplesMenu_->holds(g_.SceneFileName)) return SaveSceneAs();
   const Outcome<SaveResult> saved = session_.Save();
   ShowSessionMessage(prompts_, this, saved.message);
   if (saved.result != SaveResult::Saved) return false;
