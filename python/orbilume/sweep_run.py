@@ -26,7 +26,17 @@ from .progress import ProgressBar
 from .scene import FloatFault, Scene
 from .sweep_file import apply_settings
 
-__all__ = ["SweepError", "OutputFolderError", "SweepSummary", "run_point", "prepare_output", "run_sweep", "local_cluster"]
+__all__ = [
+    "SweepError",
+    "OutputFolderError",
+    "SweepSummary",
+    "run_point",
+    "run_points",
+    "task_count",
+    "prepare_output",
+    "run_sweep",
+    "local_cluster",
+]
 
 RESULTS_FILE = "results.csv"
 # The final scene's figures (Scene.diagnostics) that close every row.
@@ -37,6 +47,10 @@ POINTS_FOLDER = "points"
 # took longer than this share of the time since: a large table is then
 # rewritten less often, with larger batches.
 RESULTS_FLUSH_SHARE = 0.5
+# Short points go to the workers several to a task, so that a task runs
+# about this long and Dask's own cost per task (some milliseconds) is a small
+# share of it.
+TASK_SECONDS = 0.25
 
 
 class SweepError(RuntimeError):
@@ -92,6 +106,32 @@ def run_point(base_record, values, steps, threads):
     except FloatFault as fault:
         outcome = f"fault at step {fault.step}"
     return scene.to_bytes(), outcome, figure_texts(scene.diagnostics(**options))
+
+
+def run_points(base_record, values_list, steps, threads):
+    """Makes several points on a worker, one after the other (run_point
+    each); returns their results and the seconds they took in all."""
+    started = time.perf_counter()
+    results = [run_point(base_record, values, steps, threads) for values in values_list]
+    return results, time.perf_counter() - started
+
+
+def task_count(point_seconds, remaining, workers):
+    """How many tasks the `remaining` points go out in, from the seconds a
+    point took: few enough that a task runs about TASK_SECONDS, in a whole
+    number of rounds of the workers (so that no task is left to end the
+    sweep alone), and one a point where points are long."""
+    wanted = int(TASK_SECONDS / max(point_seconds, 1e-6))
+    if wanted <= 1:
+        return remaining
+    tasks = -(-remaining // wanted)
+    return min(remaining, -(-tasks // workers) * workers)
+
+
+def split_evenly(items, parts):
+    """items in `parts` runs in order, their lengths differing by one at most."""
+    n = len(items)
+    return [items[i * n // parts : (i + 1) * n // parts] for i in range(parts)]
 
 
 class ResultsTable:
@@ -263,38 +303,54 @@ def run_sweep(sweep, out_dir, client, progress_stream=None):
     progress = ProgressBar(len(sweep.points), progress_stream, done=len(table.rows))
     writer = PointWriter(out_dir, table)
 
-    # Keys of their own per sweep and point: a point submitted again (a second
-    # client, a retry) is the same task.
+    # Keys of their own per sweep and run of points (the first point and how
+    # many): a task submitted again (a second client, a retry) is the same.
     prefix = f"orbilume-point-{sweep.fingerprint()[:16]}"
     futures = {}
-    for point in todo:
+
+    def submit(points):
         future = client.submit(
-            run_point,
+            run_points,
             sweep.base_record,
-            point.values(),
+            [point.values() for point in points],
             sweep.steps,
             sweep.threads_per_point,
-            key=f"{prefix}-{point.number}",
+            key=f"{prefix}-{points[0].number}-{len(points)}",
             pure=False,
         )
-        futures[future] = point
+        futures[future] = points
+        return future
+
+    # One point per worker first; the first to come back tells how long a
+    # point takes, and the rest go out several to a task where points are
+    # short.
+    workers = max(1, sum(client.nthreads().values()))
+    waiting = list(todo)
+    first, waiting = waiting[:workers], waiting[workers:]
+    completed = as_completed([submit([point]) for point in first])
     watch = WorkerWatch(client, prefix, progress_stream)
     try:
         # Whatever has finished is fetched in one go: one round trip for many
         # small points.
-        for batch in as_completed(list(futures)).batches():
+        for batch in completed.batches():
             try:
                 results = client.gather(batch)
             except Exception as error:
                 failed = next((futures[f] for f in batch if f.status == "error"), futures[batch[0]])
-                raise SweepError(f"point {failed.number} failed on the cluster: {error!r}") from error
-            for future, (record, outcome, figures) in zip(batch, results):
-                point = futures.pop(future)
-                # The result leaves the worker's memory at once: a worker that
-                # dies later has nothing of this point to lose.
+                raise SweepError(f"point {failed[0].number} failed on the cluster: {error!r}") from error
+            for future, (made, seconds) in zip(batch, results):
+                points = futures.pop(future)
+                # The results leave the worker's memory at once: a worker that
+                # dies later has nothing of these points to lose.
                 future.release()
-                writer.add(point, record, outcome, figures)
-                progress.advance()
+                if waiting:
+                    tasks = task_count(seconds / len(points), len(waiting), workers)
+                    for run in split_evenly(waiting, tasks):
+                        completed.add(submit(run))
+                    waiting = []
+                for point, (record, outcome, figures) in zip(points, made):
+                    writer.add(point, record, outcome, figures)
+                    progress.advance()
     finally:
         watch.stop()
         for future in futures:
@@ -322,7 +378,12 @@ class WorkerWatch:
         _, message = event
         if not self.watching or not isinstance(message, dict) or message.get("action") != "remove-worker":
             return
-        ours = sum(1 for key in message.get("processing-tasks", ()) if str(key).startswith(self.prefix))
+        # A task's key ends with the number of points it makes.
+        ours = sum(
+            int(str(key).rsplit("-", 1)[1])
+            for key in message.get("processing-tasks", ())
+            if str(key).startswith(self.prefix)
+        )
         self.stream.write(
             f"\norbilume.sweep: worker {message.get('worker', '?')} left the cluster; "
             f"its {ours} unfinished point{'s' if ours != 1 else ''} will be made again\n"

@@ -228,3 +228,22 @@ def test_progress_bar_only_on_a_terminal():
     lines = terminal.getvalue()
     assert lines.endswith("\n") and lines.count("\n") == 1
     assert "\rpoints 4/4 [" + "#" * ProgressBar.WIDTH + "]" in lines
+
+
+def test_short_points_go_several_to_a_task_in_whole_rounds():
+    from orbilume.sweep_run import split_evenly, task_count
+
+    cases = [
+        # seconds a point took, points left, workers -> tasks
+        (0.028, 56, 8, 8),  # 8 tasks of 7, about 0.2 s each: one round
+        (0.028, 120, 8, 16),  # 15 tasks of 8 would leave a round short: 16 of 7 or 8
+        (0.010, 10, 8, 8),  # few points: over every worker, not in one task
+        (1.0, 56, 8, 56),  # long points: one a task
+        (0.0, 5, 2, 2),  # immeasurably short: still every worker gets some
+        (0.028, 1, 8, 1),
+    ]
+    for seconds, remaining, workers, tasks in cases:
+        assert task_count(seconds, remaining, workers) == tasks, (seconds, remaining, workers)
+        runs = split_evenly(list(range(remaining)), tasks)
+        assert [p for run in runs for p in run] == list(range(remaining))
+        assert max(map(len, runs)) - min(map(len, runs)) <= 1
