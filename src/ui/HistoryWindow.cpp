@@ -34,12 +34,15 @@ HistoryWindow::HistoryWindow(QWidget* parent)
       first_(new QLabel(this)),
       chosen_(new QLabel(this)),
       last_(new QLabel(this)),
-      goTo_(new QPushButton(QStringLiteral("Go to Step"), this)) {
+      goTo_(new QPushButton(QStringLiteral("Go to Step"), this)),
+      goToEvent_(new QPushButton(QStringLiteral("Go to Event"), this)) {
   setObjectName(QStringLiteral("HistoryWindow"));
   setWindowTitle(QStringLiteral("History of the run"));
   timeline_->setObjectName(QStringLiteral("Timeline"));
   chosen_->setObjectName(QStringLiteral("ChosenStep"));
   goTo_->setObjectName(QStringLiteral("GoToStep"));
+  goToEvent_->setObjectName(QStringLiteral("GoToEvent"));
+  goToEvent_->setEnabled(false);
   chosen_->setAlignment(Qt::AlignCenter);
   last_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   timeline_->setTickPosition(QSlider::TicksBelow);
@@ -52,6 +55,7 @@ HistoryWindow::HistoryWindow(QWidget* parent)
   layout->addWidget(first_, 1, 0);
   layout->addWidget(chosen_, 1, 1);
   layout->addWidget(last_, 1, 2);
+  layout->addWidget(goToEvent_, 2, 1);
   layout->addWidget(goTo_, 2, 2);
   resize(420, sizeHint().height());
 
@@ -59,11 +63,28 @@ HistoryWindow::HistoryWindow(QWidget* parent)
   connect(goTo_, &QPushButton::clicked, this, [this] {
     if (!steps_.empty()) emit stepChosen(chosenIndex());
   });
+  connect(goToEvent_, &QPushButton::clicked, this, [this] {
+    if (eventIndex_ < 0) return;
+    choose(eventIndex_);
+    emit stepChosen(eventIndex_);
+  });
   setSteps({});
+}
+
+void HistoryWindow::setEventStep(std::optional<std::int32_t> step) {
+  eventIndex_ = -1;
+  if (step) {
+    const auto it = std::find(steps_.begin(), steps_.end(), *step);
+    if (it != steps_.end()) eventIndex_ = static_cast<int>(it - steps_.begin());
+  }
+  goToEvent_->setEnabled(eventIndex_ >= 0);
+  goToEvent_->setToolTip(eventIndex_ >= 0 ? QStringLiteral("Step %1, where the run stopped at its condition").arg(*step)
+                                          : QString());
 }
 
 void HistoryWindow::setSteps(std::vector<std::int32_t> steps) {
   steps_ = std::move(steps);
+  setEventStep(std::nullopt);
   const int last = static_cast<int>(steps_.size()) - 1;
   timeline_->setRange(0, std::max(last, 0));
   timeline_->setValue(std::max(last, 0));
