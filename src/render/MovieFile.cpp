@@ -201,6 +201,9 @@ IoResult MovieFile::Drain(bool flushing) {
     const int status = avcodec_receive_packet(e.codec, e.packet);
     if (status == AVERROR(EAGAIN) || (flushing && status == AVERROR_EOF)) return {};
     if (status < 0) return Fail("the encoder failed", status);
+    // Every frame lasts one frame's time; an MP4's last frame without a
+    // duration would fall outside the movie's length and never be shown.
+    if (e.packet->duration <= 0) e.packet->duration = 1;
     av_packet_rescale_ts(e.packet, e.codec->time_base, e.stream->time_base);
     e.packet->stream_index = e.stream->index;
     if (const int written = av_interleaved_write_frame(e.format, e.packet); written < 0)

@@ -27,6 +27,10 @@ MovieRecorder::MovieRecorder(const MovieSettings& settings)
 
 MovieRecorder::~MovieRecorder() = default;
 
+std::int32_t MovieRecorder::TrailStep(std::int64_t made) const {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(made));
+}
+
 IoResult MovieRecorder::Open(const std::string& path, const Global& start) {
   const auto target = TargetOf(path);
   if (!target) {
@@ -46,7 +50,9 @@ IoResult MovieRecorder::Open(const std::string& path, const Global& start) {
 
 IoResult MovieRecorder::Frame(std::int64_t made, const Global& g) {
   if (!failure_.ok()) return failure_;
-  const QImage& picture = renderer_.render(g, view_, trails_ ? &*trails_ : nullptr);
+  // Trails tell their drawings apart by step: counted here, since not every
+  // caller counts StepCount.
+  const QImage& picture = renderer_.render(g, view_, trails_ ? &*trails_ : nullptr, TrailStep(made));
   if (movie_) {
     failure_ = movie_->AddFrame(picture.constBits(), picture.bytesPerLine());
   } else {
@@ -69,7 +75,7 @@ IoResult MovieRecorder::Frame(std::int64_t made, const Global& g) {
 IoResult MovieRecorder::StepMade(std::int64_t made, const Global& g) {
   if (!failure_.ok()) return failure_;
   if (made % settings_.every == 0) return Frame(made, g);
-  if (trails_) renderer_.recordTrails(g, view_, *trails_);
+  if (trails_) renderer_.recordTrails(g, view_, *trails_, TrailStep(made));
   return {};
 }
 

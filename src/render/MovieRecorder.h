@@ -57,6 +57,7 @@ class MovieRecorder {
 
  private:
   IoResult Frame(std::int64_t made, const Global& g);
+  std::int32_t TrailStep(std::int64_t made) const;
 
   MovieSettings settings_;
   ViewSettings view_;

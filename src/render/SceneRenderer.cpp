@@ -28,15 +28,17 @@ void SceneRenderer::setCentre(int x, int y) {
   centreY_ = y;
 }
 
-void SceneRenderer::prepare(const Global& scene, const ViewSettings& view) {
+void SceneRenderer::prepare(const Global& scene, const ViewSettings& view, std::optional<std::int32_t> step) {
   scratch_ = scene;
+  if (step) scratch_.StepCount = *step;
   ApplyViewSettings(view, scratch_);
   scratch_.CenterX = centreX_;
   scratch_.CenterY = centreY_;
 }
 
-const QImage& SceneRenderer::render(const Global& scene, const ViewSettings& view, TrailHistory* trails) {
-  prepare(scene, view);
+const QImage& SceneRenderer::render(const Global& scene, const ViewSettings& view, TrailHistory* trails,
+                                    std::optional<std::int32_t> step) {
+  prepare(scene, view, step);
   // The figure's orientation lies in its vertices; with the spin angles 0
   // the drawing does not turn it further.
   if (scratch_.SpiralMode)
@@ -46,8 +48,9 @@ const QImage& SceneRenderer::render(const Global& scene, const ViewSettings& vie
   return image_;
 }
 
-void SceneRenderer::recordTrails(const Global& scene, const ViewSettings& view, TrailHistory& trails) {
-  prepare(scene, view);
+void SceneRenderer::recordTrails(const Global& scene, const ViewSettings& view, TrailHistory& trails,
+                                 std::optional<std::int32_t> step) {
+  prepare(scene, view, step);
   ProjectTaons(scratch_);
   trails.record(scratch_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,15 @@ class SceneRenderer {
   // The picture of the scene's taons in the view (the scene's own view
   // variables are not used), or of the wireframe figure while the state
   // shows it (SpiralMode). With trails, this drawing of the taons is
-  // recorded in them and they are drawn beneath the squares.
-  const QImage& render(const Global& scene, const ViewSettings& view, TrailHistory* trails = nullptr);
+  // recorded in them, as of step `step` (the scene's StepCount when not
+  // given), and they are drawn beneath the squares.
+  const QImage& render(const Global& scene, const ViewSettings& view, TrailHistory* trails = nullptr,
+                       std::optional<std::int32_t> step = {});
 
-  // Records where the scene's taons stand in the view in the trails,
-  // without drawing: the steps between two pictures of a movie.
-  void recordTrails(const Global& scene, const ViewSettings& view, TrailHistory& trails);
+  // Records where the scene's taons stand in the view in the trails, as of
+  // step `step`, without drawing: the steps between two pictures of a movie.
+  void recordTrails(const Global& scene, const ViewSettings& view, TrailHistory& trails,
+                    std::optional<std::int32_t> step = {});
 
   // The view with Scale and pan chosen so that every present taon shows
   // with a margin (the window's "Fit Scene"); the view as given when there
@@ -52,7 +56,7 @@ class SceneRenderer {
 
  private:
   // The scene in the view, in the scratch state the drawing works on.
-  void prepare(const Global& scene, const ViewSettings& view);
+  void prepare(const Global& scene, const ViewSettings& view, std::optional<std::int32_t> step = {});
   DrawingArea area() const { return {0, 0, image_.width(), image_.height()}; }
 
   Global scratch_;
