@@ -5,8 +5,11 @@
 // written).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
@@ -25,23 +28,22 @@ ViewSettings TurnedView() {
   return view;
 }
 
-void RenderFrame(benchmark::State& state) {
+void RenderFrame(benchmark::State& state, int width, int height) {
   EnsureGuiApplication();
   const Global g = MakeSixtyTaonScene();
-  SceneRenderer renderer(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  SceneRenderer renderer(width, height);
   const ViewSettings view = TurnedView();
   for (auto _ : state) benchmark::DoNotOptimize(renderer.render(g, view).constBits());
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(RenderFrame)->Name("RenderFrame/taons:60/size:1280x720")->Args({60, 1280, 720})->Unit(benchmark::kMicrosecond);
 
-void RenderMovie(benchmark::State& state) {
+void RenderMovie(benchmark::State& state, int width, int height) {
   EnsureGuiApplication();
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("orbilume-bench-" + std::to_string(::getpid()) + ".mp4"))
                                .string();
   MovieSettings settings;
-  settings.spec = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 30};
+  settings.spec = {width, height, 30};
   settings.view = TurnedView();
   constexpr int kFrames = 300;
   std::int64_t frames = 0;
@@ -60,8 +62,18 @@ void RenderMovie(benchmark::State& state) {
   std::filesystem::remove(path);
   state.SetItemsProcessed(frames);
 }
-BENCHMARK(RenderMovie)->Name("RenderMovie/E/size:1280x720")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RenderMovie)->Name("RenderMovie/E/size:640x360")->Args({640, 360})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Registered by name, so that the names carry the sizes in words.
+const bool kRegistered = [] {
+  benchmark::RegisterBenchmark("RenderFrame/taons:60/size:1280x720", RenderFrame, 1280, 720)
+      ->Unit(benchmark::kMicrosecond);
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{640, 360}})
+    benchmark::RegisterBenchmark(
+        ("RenderMovie/E/size:" + std::to_string(width) + "x" + std::to_string(height)).c_str(), RenderMovie, width,
+        height)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  return true;
+}();
 
 }  // namespace
 }  // namespace orb
