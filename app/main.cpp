@@ -24,14 +24,17 @@ int main(int argc, char** argv) {
   orb::TMainForm MainForm({startFile, prompts, dialogs, orb::DefaultHelpFolder()});
 
   orb::TEditDlg EditDlg(
-      MainForm.state(), [&MainForm] { return MainForm.taoscopeSelected(); }, prompts, dialogs, startFile, &MainForm);
+      MainForm.workspace().Session(), [&MainForm] { return MainForm.taoscopeSelected(); }, prompts, dialogs,
+      &MainForm);
   MainForm.setEditDialog(&EditDlg);
 
   orb::TAboutBox AboutBox(&MainForm);
   MainForm.setAboutBox(&AboutBox);
 
   MainForm.show();
-  if (const QString scene = orb::SceneArgument(QApplication::arguments()); !scene.isEmpty())
-    MainForm.openScene(scene);
+  // The arguments as the bytes given (what Qt's own options left of them):
+  // a scene name that is not valid UTF-8 still names its file.
+  if (const std::string scene = orb::SceneArgument(std::vector<std::string>(argv, argv + argc)); !scene.empty())
+    MainForm.openSceneFile(scene);
   return app.exec();
 }

@@ -41,7 +41,7 @@ void HistoryMemory(benchmark::State& state) {
   SoakPrompts prompts;
   SoakDialogs dialogs;
   TMainForm form({start, prompts, dialogs, dir.path()});
-  form.setHistoryBound(bound);
+  form.workspace().SetHistoryBound(bound);
   form.show();
   QElapsedTimer waited;
   waited.start();
@@ -61,9 +61,9 @@ void HistoryMemory(benchmark::State& state) {
   state.counters["rss_start_MiB"] = static_cast<double>(before.residentBytes) / MiB;
   state.counters["rss_end_MiB"] = static_cast<double>(after.residentBytes) / MiB;
   state.counters["peak_rss_MiB"] = static_cast<double>(after.peakResidentBytes) / MiB;
-  state.counters["history_MiB"] = static_cast<double>(form.runHistory().Bytes()) / MiB;
-  state.counters["kept"] = static_cast<double>(form.runHistory().Entries().size());
-  state.counters["spacing"] = static_cast<double>(form.runHistory().Spacing());
+  state.counters["history_MiB"] = static_cast<double>(form.workspace().History().Bytes()) / MiB;
+  state.counters["kept"] = static_cast<double>(form.workspace().History().Entries().size());
+  state.counters["spacing"] = static_cast<double>(form.workspace().History().Spacing());
 }
 
 // 100,000 steps within a 4 MiB bound, and 1,000,000 within the default 64 MiB.

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
+  # The threads a step shares its work among (oneTBB's task arenas).
+  libtbb-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # The Diagnostics window's plots (Qt Charts needs the OpenGL module's CMake files).
   qt6-charts-dev libqt6opengl6-dev
@@ -16,6 +18,8 @@ packages=(
   # Checking the desktop entry, metainfo and MIME type; building the Debian
   # package (dpkg-shlibdeps, and file, with which CPack finds the programs).
   desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev file
+  # Checking the manual pages, and the package as Debian checks it (lintian).
+  man-db lintian
   # Movies of runs: FFmpeg's libraries (H.264 through libx264, VP9 through libvpx).
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   # The Python module, its tests and its example plot.

@@ -106,12 +106,12 @@ SoakRun::SoakRun() {
       MainFormEnvironment{startFile, prompts_, dialogs_, dir_.filePath(QStringLiteral("help"))});
   TMainForm* form = form_.get();
   editor_ = new TEditDlg(
-      form->state(), [form] { return form->taoscopeSelected(); }, prompts_, dialogs_, startFile, form);
+      form->workspace().Session(), [form] { return form->taoscopeSelected(); }, prompts_, dialogs_, form);
   form->setEditDialog(editor_);
   // Undo and the run's history keep what they may up to their bounds; small
   // bounds, reached within the warm-up, leave any growth after it to a leak.
   form->sceneUndo().setByteBound(16 * 2 * sizeof(SceneSnapshot));
-  form->setHistoryBound(8 * sizeof(SceneSnapshot));
+  form->workspace().SetHistoryBound(8 * sizeof(SceneSnapshot));
   form->show();
   if (!QTest::qWaitForWindowExposed(form)) problem("the window was not shown");
   form->activateWindow();

@@ -40,6 +40,14 @@ class SweepFileError(ValueError):
     """A sweep file that cannot be used; the message names the file and the reason."""
 
 
+# The most points a sweep may have unless the caller raises it (--max-points).
+MAX_POINTS = 10**6
+# The largest step count and thread count a point may ask for: a scene's step
+# counter and the engine's thread setting are 32 bits with sign.
+STEPS_MAX = 2**31 - 1
+THREADS_MAX = 2**31 - 1
+
+
 class _FloatText:
     """A TOML float as written, kept as text until its key is known."""
 
@@ -47,6 +55,9 @@ class _FloatText:
 
     def __init__(self, text):
         self.text = text
+
+    def __repr__(self):
+        return self.text
 
 
 @dataclass(frozen=True)
@@ -153,7 +164,17 @@ def _name(key, value, names, where):
 
 
 def _shown(value):
-    return value.text if isinstance(value, _FloatText) else repr(value)
+    """A value as the message shows it: as written for a float, short for a
+    list or table (a nested one shows its kind, not its whole depth)."""
+    if isinstance(value, _FloatText):
+        return value.text
+    if isinstance(value, list):
+        return "a list" if any(isinstance(v, (list, dict)) for v in value) else repr(value)
+    if isinstance(value, dict):
+        return "a table"
+    if isinstance(value, int) and not isinstance(value, bool) and abs(value) >= 10**30:
+        return f"an integer of {len(str(abs(value))) if abs(value) < 10**4000 else 'over 4000'} digits"
+    return repr(value)
 
 
 def _setting(key, value, where):
@@ -170,19 +191,37 @@ def _setting(key, value, where):
     raise SweepFileError(f"{where}: unknown setting {key!r} (expected dt, A1 ... F3, formula, mode or cool)")
 
 
-def _whole_number(table, key, default, where):
+def _whole_number(table, key, default, largest, where):
     value = table.get(key, default)
     if value is None:
         raise SweepFileError(f"{where}: missing {key}")
-    if isinstance(value, bool) or not isinstance(value, int) or value < 0:
-        raise SweepFileError(f"{where}: {key} takes a whole number 0 or more, not {_shown(value)}")
+    if isinstance(value, bool) or not isinstance(value, int) or not 0 <= value <= largest:
+        raise SweepFileError(f"{where}: {key} takes a whole number 0 to {largest}, not {_shown(value)}")
     return value
 
 
-def read_sweep(path):
+def _point_count(path, grid, extra, max_points):
+    """The number of points, from the list lengths alone, refused above max_points
+    before a single point is made."""
+    count = len(extra)
+    if grid:
+        product = 1
+        for values in grid.values():
+            product *= len(values) if isinstance(values, list) else 1
+        count += product
+    if count > max_points:
+        raise SweepFileError(
+            f"{path}: {count} points, more than the {max_points} a sweep may have "
+            f"(raise the bound with --max-points)"
+        )
+    return count
+
+
+def read_sweep(path, max_points=MAX_POINTS):
     """Reads and checks the sweep file at path and the base scene it names.
-    SweepFileError for a file that is no valid sweep; OSError when the sweep
-    file or the base scene cannot be read."""
+    SweepFileError for a file that is no valid sweep or has more than
+    max_points points; OSError when the sweep file or the base scene cannot
+    be read."""
     path = os.fspath(path)
     with open(path, "rb") as handle:
         text = handle.read()
@@ -190,6 +229,10 @@ def read_sweep(path):
         table = tomllib.loads(text.decode("utf-8"), parse_float=_FloatText)
     except (UnicodeDecodeError, tomllib.TOMLDecodeError) as error:
         raise SweepFileError(f"{path}: {error}") from None
+    except RecursionError:
+        raise SweepFileError(f"{path}: arrays or tables nested too deeply") from None
+    except ValueError:  # an integer of more digits than Python converts
+        raise SweepFileError(f"{path}: an integer of too many digits (thousands)") from None
 
     for key in table:
         if key not in TOP_LEVEL_KEYS:
@@ -197,8 +240,8 @@ def read_sweep(path):
     base = table.get("base")
     if not isinstance(base, str) or not base:
         raise SweepFileError(f"{path}: base must name a scene file")
-    steps = _whole_number(table, "steps", None, path)
-    threads = _whole_number(table, "threads_per_point", 1, path)
+    steps = _whole_number(table, "steps", None, STEPS_MAX, path)
+    threads = _whole_number(table, "threads_per_point", 1, THREADS_MAX, path)
 
     grid = table.get("grid")
     extra = table.get("points", [])
@@ -208,6 +251,7 @@ def read_sweep(path):
         raise SweepFileError(f"{path}: grid must be a table")
     if not isinstance(extra, list) or not all(isinstance(p, dict) for p in extra):
         raise SweepFileError(f"{path}: points must be an array of tables ([[points]])")
+    _point_count(path, grid, extra, max_points)
 
     settings_lists = []
     for key, values in (grid or {}).items():

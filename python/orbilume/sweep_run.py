@@ -1,8 +1,11 @@
 """Running a sweep on a Dask cluster.
 
 Workers make points; the client alone writes: each point's final scene as
-DIR/points/NNNNN.tgrv (atomically) and the rows of DIR/results.csv, sorted by
-point. A point's work depends on its arguments alone, so a point lost with a
+DIR/points/NNNNN.tgrv and the rows of DIR/results.csv, sorted by point, both
+atomically and in batches as points come in: first the table with the rows
+of the batch, then the batch's point files. A row counts only with its file,
+so whatever stops a run (a full disk, a kill) leaves every point either
+whole on disk or remade by the next run, never made and lost. A point's work depends on its arguments alone, so a point lost with a
 worker is simply made again, and the output is the same bytes whatever the
 number of workers or the order in which they finish.
 """
@@ -11,6 +14,8 @@ import csv
 import io
 import json
 import os
+import stat
+import sys
 import time
 from dataclasses import dataclass
 
@@ -21,19 +26,41 @@ from .progress import ProgressBar
 from .scene import FloatFault, Scene
 from .sweep_file import apply_settings
 
-__all__ = ["SweepError", "SweepSummary", "run_point", "prepare_output", "run_sweep", "local_cluster"]
+__all__ = [
+    "SweepError",
+    "OutputFolderError",
+    "SweepSummary",
+    "run_point",
+    "run_points",
+    "task_count",
+    "prepare_output",
+    "run_sweep",
+    "local_cluster",
+]
 
 RESULTS_FILE = "results.csv"
 # The final scene's figures (Scene.diagnostics) that close every row.
 FIGURE_COLUMNS = ["kinetic", "potential", "total", "closest_pair", "closest_distance", "conserved"]
 IDENTITY_FILE = "sweep.json"
-# How often, at most, results.csv is rewritten while points come in.
-RESULTS_FLUSH_SECONDS = 1.0
+POINTS_FOLDER = "points"
+# results.csv is rewritten after a batch of points unless the last rewrite
+# took longer than this share of the time since: a large table is then
+# rewritten less often, with larger batches.
+RESULTS_FLUSH_SHARE = 0.5
+# Short points go to the workers several to a task, so that a task runs
+# about this long and Dask's own cost per task (some milliseconds) is a small
+# share of it.
+TASK_SECONDS = 0.25
 
 
 class SweepError(RuntimeError):
     """A sweep that cannot go on: the output folder holds another sweep, or a
     point failed for a reason other than a floating-point fault."""
+
+
+class OutputFolderError(SweepError):
+    """The output folder holds something in place of a file or folder of the
+    sweep that is not one (a FIFO, a device): refused before any work."""
 
 
 @dataclass
@@ -81,6 +108,32 @@ def run_point(base_record, values, steps, threads):
     return scene.to_bytes(), outcome, figure_texts(scene.diagnostics(**options))
 
 
+def run_points(base_record, values_list, steps, threads):
+    """Makes several points on a worker, one after the other (run_point
+    each); returns their results and the seconds they took in all."""
+    started = time.perf_counter()
+    results = [run_point(base_record, values, steps, threads) for values in values_list]
+    return results, time.perf_counter() - started
+
+
+def task_count(point_seconds, remaining, workers):
+    """How many tasks the `remaining` points go out in, from the seconds a
+    point took: few enough that a task runs about TASK_SECONDS, in a whole
+    number of rounds of the workers (so that no task is left to end the
+    sweep alone), and one a point where points are long."""
+    wanted = int(TASK_SECONDS / max(point_seconds, 1e-6))
+    if wanted <= 1:
+        return remaining
+    tasks = -(-remaining // wanted)
+    return min(remaining, -(-tasks // workers) * workers)
+
+
+def split_evenly(items, parts):
+    """items in `parts` runs in order, their lengths differing by one at most."""
+    n = len(items)
+    return [items[i * n // parts : (i + 1) * n // parts] for i in range(parts)]
+
+
 class ResultsTable:
     """The rows of results.csv: one per point made, written sorted by point."""
 
@@ -91,7 +144,8 @@ class ResultsTable:
         self.header = ["point", *sweep.keys, "outcome", "file", *FIGURE_COLUMNS]
         self.outcome_column = self.header.index("outcome")
         self.rows = {}
-        self._last_flush = time.monotonic()
+        self._flushed_at = time.monotonic()
+        self._flush_took = 0.0
 
     def expected_row(self, point, outcome, figures):
         return [str(point.number), *(point.text_of(k) for k in self.sweep.keys), outcome, point.file, *figures]
@@ -118,23 +172,104 @@ class ResultsTable:
 
     def add(self, point, outcome, figures):
         self.rows[point.number] = self.expected_row(point, outcome, figures)
-        if time.monotonic() - self._last_flush >= RESULTS_FLUSH_SECONDS:
-            self.flush()
+
+    def due(self):
+        """Whether the time since the last rewrite is long beside its cost."""
+        return time.monotonic() - self._flushed_at >= self._flush_took / RESULTS_FLUSH_SHARE
 
     def flush(self):
         """Rewrites results.csv atomically with every row so far, sorted by point."""
+        started = time.monotonic()
         text = io.StringIO()
         writer = csv.writer(text, lineterminator="\n")
         writer.writerow(self.header)
         for number in sorted(self.rows):
             writer.writerow(self.rows[number])
         write_file_atomically(self.path, text.getvalue().encode("utf-8"))
-        self._last_flush = time.monotonic()
+        self._flushed_at = time.monotonic()
+        self._flush_took = self._flushed_at - started
+
+
+class PointWriter:
+    """Puts points on disk in batches: the rows of a batch go into the table
+    first, then the batch's point files, so that a row whose file is missing
+    (it is then made again) is the worst a failure leaves."""
+
+    def __init__(self, out_dir, table):
+        self.out_dir = out_dir
+        self.table = table
+        self.pending = []
+
+    def add(self, point, record, outcome, figures):
+        self.table.add(point, outcome, figures)
+        self.pending.append((point, record))
+        if self.table.due():
+            self.write()
+
+    def write(self):
+        self.table.flush()
+        pending, self.pending = self.pending, []
+        for point, record in pending:
+            write_file_atomically(os.path.join(self.out_dir, point.file), record)
+
+
+def _kind(mode):
+    if stat.S_ISFIFO(mode):
+        return "a FIFO"
+    if stat.S_ISCHR(mode) or stat.S_ISBLK(mode):
+        return "a device"
+    if stat.S_ISSOCK(mode):
+        return "a socket"
+    if stat.S_ISDIR(mode):
+        return "a folder"
+    return "a special file"
+
+
+def check_output_folder(sweep, out_dir):
+    """Refuses, before anything is read or started, an output folder that
+    holds something other than a regular file where the sweep reads or
+    writes one (sweep.json, results.csv, a point file; links followed) or
+    other than a folder where it keeps points/. Reading a FIFO there would
+    block for ever, and a device would be found only at the end."""
+
+    def status(path):
+        try:
+            return os.stat(path).st_mode
+        except FileNotFoundError:
+            return None
+        except OSError as error:
+            raise OutputFolderError(f"{path}: {error.strerror}") from None
+
+    folder = status(out_dir)
+    if folder is None:
+        return
+    if not stat.S_ISDIR(folder):
+        raise OutputFolderError(f"{out_dir}: {_kind(folder)}, not a folder")
+    for name in (IDENTITY_FILE, RESULTS_FILE):
+        mode = status(os.path.join(out_dir, name))
+        if mode is not None and not stat.S_ISREG(mode):
+            raise OutputFolderError(f"{os.path.join(out_dir, name)}: {_kind(mode)}, not a regular file")
+    points = os.path.join(out_dir, POINTS_FOLDER)
+    mode = status(points)
+    if mode is None:
+        return
+    if not stat.S_ISDIR(mode):
+        raise OutputFolderError(f"{points}: {_kind(mode)}, not a folder")
+    files = {os.path.basename(p.file) for p in sweep.points}
+    with os.scandir(points) as entries:
+        for entry in entries:
+            if entry.name in files:
+                mode = status(entry.path)
+                if mode is not None and not stat.S_ISREG(mode):
+                    raise OutputFolderError(f"{entry.path}: {_kind(mode)}, not a regular file")
 
 
 def prepare_output(sweep, out_dir):
     """Makes the output folder and records which sweep it holds; refuses a
-    folder that holds the results of another sweep."""
+    folder that holds the results of another sweep, and one that holds
+    something in place of the sweep's files that is no regular file
+    (OutputFolderError)."""
+    check_output_folder(sweep, out_dir)
     identity = {"fingerprint": sweep.fingerprint(), "points": len(sweep.points), "steps": sweep.steps}
     path = os.path.join(out_dir, IDENTITY_FILE)
     try:
@@ -148,7 +283,7 @@ def prepare_output(sweep, out_dir):
         raise SweepError(
             f"{out_dir} holds the results of another sweep (see {path}); choose another folder or empty this one"
         )
-    os.makedirs(os.path.join(out_dir, "points"), exist_ok=True)
+    os.makedirs(os.path.join(out_dir, POINTS_FOLDER), exist_ok=True)
     if earlier is None:
         text = json.dumps(identity, indent=2, sort_keys=True) + "\n"
         write_file_atomically(path, text.encode("utf-8"))
@@ -166,63 +301,127 @@ def run_sweep(sweep, out_dir, client, progress_stream=None):
     table.load()
     todo = [p for p in sweep.points if p.number not in table.rows]
     progress = ProgressBar(len(sweep.points), progress_stream, done=len(table.rows))
+    writer = PointWriter(out_dir, table)
 
-    # Keys of their own per sweep and point: a point submitted again (a second
-    # client, a retry) is the same task.
+    # Keys of their own per sweep and run of points (the first point and how
+    # many): a task submitted again (a second client, a retry) is the same.
     prefix = f"orbilume-point-{sweep.fingerprint()[:16]}"
     futures = {}
-    for point in todo:
+
+    def submit(points):
         future = client.submit(
-            run_point,
+            run_points,
             sweep.base_record,
-            point.values(),
+            [point.values() for point in points],
             sweep.steps,
             sweep.threads_per_point,
-            key=f"{prefix}-{point.number}",
+            key=f"{prefix}-{points[0].number}-{len(points)}",
             pure=False,
         )
-        futures[future] = point
+        futures[future] = points
+        return future
+
+    # One point per worker first; the first to come back tells how long a
+    # point takes, and the rest go out several to a task where points are
+    # short.
+    workers = max(1, sum(client.nthreads().values()))
+    waiting = list(todo)
+    first, waiting = waiting[:workers], waiting[workers:]
+    completed = as_completed([submit([point]) for point in first])
+    watch = WorkerWatch(client, prefix, progress_stream)
     try:
         # Whatever has finished is fetched in one go: one round trip for many
         # small points.
-        for batch in as_completed(list(futures)).batches():
+        for batch in completed.batches():
             try:
                 results = client.gather(batch)
             except Exception as error:
                 failed = next((futures[f] for f in batch if f.status == "error"), futures[batch[0]])
-                raise SweepError(f"point {failed.number} failed on the cluster: {error!r}") from error
-            for future, (record, outcome, figures) in zip(batch, results):
-                point = futures.pop(future)
-                # The result leaves the worker's memory at once: a worker that
-                # dies later has nothing of this point to lose.
+                raise SweepError(f"point {failed[0].number} failed on the cluster: {error!r}") from error
+            for future, (made, seconds) in zip(batch, results):
+                points = futures.pop(future)
+                # The results leave the worker's memory at once: a worker that
+                # dies later has nothing of these points to lose.
                 future.release()
-                write_file_atomically(os.path.join(out_dir, point.file), record)
-                table.add(point, outcome, figures)
-                progress.advance()
+                if waiting:
+                    tasks = task_count(seconds / len(points), len(waiting), workers)
+                    for run in split_evenly(waiting, tasks):
+                        completed.add(submit(run))
+                    waiting = []
+                for point, (record, outcome, figures) in zip(points, made):
+                    writer.add(point, record, outcome, figures)
+                    progress.advance()
     finally:
+        watch.stop()
         for future in futures:
             future.cancel()
-        table.flush()
         progress.finish()
+        writer.write()
     faults = sum(1 for row in table.rows.values() if row[table.outcome_column] != "ok")
     return SweepSummary(len(sweep.points), len(sweep.points) - len(todo), len(todo), faults)
 
 
-def local_cluster(workers):
+class WorkerWatch:
+    """Says on stream when a worker leaves the cluster while the sweep runs
+    (its process died or was stopped), from the scheduler's own events."""
+
+    TOPIC = "all"
+
+    def __init__(self, client, prefix, stream):
+        self.client = client
+        self.prefix = prefix
+        self.stream = stream if stream is not None else sys.stderr
+        self.watching = True
+        client.subscribe_topic(self.TOPIC, self._event)
+
+    def _event(self, event):
+        _, message = event
+        if not self.watching or not isinstance(message, dict) or message.get("action") != "remove-worker":
+            return
+        # A task's key ends with the number of points it makes.
+        ours = sum(
+            int(str(key).rsplit("-", 1)[1])
+            for key in message.get("processing-tasks", ())
+            if str(key).startswith(self.prefix)
+        )
+        self.stream.write(
+            f"\norbilume.sweep: worker {message.get('worker', '?')} left the cluster; "
+            f"its {ours} unfinished point{'s' if ours != 1 else ''} will be made again\n"
+        )
+        self.stream.flush()
+
+    def stop(self):
+        self.watching = False
+        try:
+            self.client.unsubscribe_topic(self.TOPIC)
+        except (KeyError, ValueError):
+            pass
+
+
+def local_cluster(workers, host="127.0.0.1", scheduler_port=0, dashboard_address=None):
     """A Dask cluster of `workers` processes with one thread each on this
-    machine, without a dashboard; close it (or use it in a with block) when done."""
+    machine, its scheduler listening on host:scheduler_port (0: a free
+    port), with a dashboard only at dashboard_address (HOST:PORT) when
+    given; close it (or use it in a with block) when done."""
     import logging
 
     from dask.distributed import LocalCluster
 
     # What goes wrong in a point comes back through its future; the cluster's
-    # own logs would only add the noise of its shutdown. The scheduler's HTTP
-    # server (health and metrics) takes a free port, not the dashboard's 8787.
+    # own logs would only add the noise of its shutdown. Without a dashboard
+    # the scheduler's HTTP server (health and metrics) takes a free port on
+    # the same host, not the dashboard's 8787.
+    if dashboard_address is None:
+        scheduler_kwargs = {"dashboard": False, "dashboard_address": f"{host}:0"}
+    else:
+        scheduler_kwargs = {"dashboard": True, "dashboard_address": dashboard_address}
     return LocalCluster(
         n_workers=workers,
         threads_per_worker=1,
         processes=True,
-        dashboard_address=None,
-        scheduler_kwargs={"dashboard": False, "dashboard_address": "127.0.0.1:0"},
+        host=host,
+        scheduler_port=scheduler_port,
+        dashboard_address=dashboard_address,
+        scheduler_kwargs=scheduler_kwargs,
         silence_logs=logging.CRITICAL,
     )

@@ -8,6 +8,10 @@
 #include "SceneBinding.h"
 #include "view/NumberText.h"
 
+#ifndef ORB_VERSION
+#define ORB_VERSION "unknown"
+#endif
+
 namespace py = pybind11;
 
 namespace {
@@ -22,6 +26,8 @@ char SeparatorOf(const std::string& separator) {
 PYBIND11_MODULE(_orbilume, m) {
   m.doc() = "The exact core of Orbilume: scenes, files and steps in 80-bit extended precision.";
   orb::python::BindScene(m);
+  // The program's version, as `tgrv --version` shows it.
+  m.attr("__version__") = ORB_VERSION;
 
   m.def(
       "parse_number",

@@ -18,7 +18,8 @@ SceneCore::SceneCore(const Global& g) : g_(g), engine_(std::make_unique<Stepper>
 
 SceneCore::SceneCore(const SceneCore& other) : SceneCore(other.g_) {}
 
-StepRun SceneCore::Step(std::int64_t n, const LawSettings& s, int threads, const std::function<bool()>& keepGoing) {
+StepRun SceneCore::Step(std::int64_t n, const LawSettings& s, int threads, const std::function<bool()>& keepGoing,
+                        const StopWatch* until) {
   StepRun run;
   if (n <= 0) return run;
   if (keepGoing && !keepGoing()) {
@@ -34,6 +35,7 @@ StepRun SceneCore::Step(std::int64_t n, const LawSettings& s, int threads, const
       [&](std::int64_t made) {
         g_.StepCount = static_cast<std::int32_t>(++counter);
         run.stepsDone = made;
+        if (until && (run.event = until->Check(g_, g_.StepCount))) return RunControl::Stop;
         if (made == n) return RunControl::Stop;
         if (keepGoing && !keepGoing()) {
           run.interrupted = true;

@@ -39,7 +39,6 @@ CASES = [
     ("mixed", "PES", "taoscope", False, (1,)),
     ("mixed", "PES", "gravoscope", True, (2, 3)),
     ("mixed", "PES", "taoscope", False, (1, 2, 3)),
-    ("mixed", "E", "gravoscope", False, (1, 2)),  # switches that only PES reads
     ("sixty", "PES", "taoscope", True, (3,)),
     ("sixty", "E", "gravoscope", False, ()),
     ("square", "PE", "taoscope", False, ()),
@@ -147,11 +146,20 @@ def test_zero_steps_change_nothing():
     assert scene == mixed_scene() and scene.step_count == 0
 
 
-def test_step_count_wraps_as_the_window_counts():
+def test_step_count_stops_at_the_windows_32_bit_limit_instead_of_wrapping():
     scene = orbilume.Scene.square()
-    scene.step_count = 2**31 - 1
+    scene.step_count = 2**31 - 3
+    with pytest.raises(ValueError, match="step_count past 2"):
+        scene.step(3)
+    assert scene.step_count == 2**31 - 3 and scene == orbilume.Scene.square()
     scene.step(2)
-    assert scene.step_count == -(2**31) + 1
+    assert scene.step_count == 2**31 - 1
+    with pytest.raises(ValueError, match="set step_count = 0"):
+        scene.step(1)
+    scene.step(0)
+    scene.step_count = 0
+    scene.step(1)
+    assert scene.step_count == 1
 
 
 def test_sample_scenes_are_the_programs(tgrv, tmp_path):
@@ -185,3 +193,61 @@ except KeyboardInterrupt:
         child.wait()
     count, same = out.split()
     assert int(count) > 0 and same == "True"
+
+
+# Zero shell parameters: (name, formula, leave_out, zeroed (group, column) pairs, faults).
+# A step fails only where the chosen law divides by the parameter (a "PES"
+# summand in use, for a group that exerts a force); tgrv runs the same table
+# against the written law.
+B, C, D, F = 1, 2, 3, 4
+ALL_SHELLS = [(g, p) for g in range(3) for p in (B, C, D, F)]
+ZERO_CASES = [
+    ("E", (), ALL_SHELLS, False),
+    ("PE", (), ALL_SHELLS, False),
+    ("PES", (2, 3), ALL_SHELLS, False),
+    ("PES", (2,), [(0, B), (1, B), (2, B)], False),
+    ("PES", (3,), [(0, C), (1, D), (2, F)], False),
+    ("PES", (), [(1, B)], True),
+    ("PES", (2,), [(2, F)], True),
+    ("PES", (1, 3), [(0, B)], True),
+]
+
+
+@pytest.mark.parametrize("formula,leave_out,zeroed,faults", ZERO_CASES)
+def test_zero_shell_parameters_fail_only_where_the_law_divides_by_them(tgrv, tmp_path, formula, leave_out, zeroed,
+                                                                       faults):
+    scene = orbilume.Scene.sixty()
+    params = scene.params.copy()
+    for group, column in zeroed:
+        params[group, column] = 0
+    scene.params = params
+    process, expected = tgrv_run(tgrv, tmp_path, scene, 3, formula, "gravoscope", False, leave_out)
+    before = scene.to_bytes()
+    if faults:
+        assert process.returncode == 1 and "step 1 of 3" in process.stderr
+        with pytest.raises(orbilume.FloatFault) as fault:
+            scene.step(3, formula=formula, leave_out=leave_out)
+        assert fault.value.step == 1 and scene.to_bytes() == before
+    else:
+        assert process.returncode == 0, process.stderr
+        scene.step(3, formula=formula, leave_out=leave_out)
+        assert scene.to_bytes() == expected
+
+
+@pytest.mark.parametrize("array,slot,axis,value", [
+    ("positions", 32, 0, np.nan),
+    ("velocities", 57, 2, np.nan),
+    ("positions", 1, 1, -np.inf),
+])
+def test_a_non_finite_value_in_a_present_taon_fails_the_first_step(tgrv, tmp_path, array, slot, axis, value):
+    scene = orbilume.Scene.sixty()
+    values = getattr(scene, array).copy()
+    values[slot, axis] = value
+    setattr(scene, array, values)
+    process, _ = tgrv_run(tgrv, tmp_path, scene, 2, "E", "gravoscope", False, ())
+    assert process.returncode == 1 and "step 1 of 2" in process.stderr
+    before = scene.to_bytes()
+    with pytest.raises(orbilume.FloatFault) as fault:
+        scene.step(2)
+    assert (fault.value.step, fault.value.steps_done, scene.step_count) == (1, 0, 0)
+    assert scene.to_bytes() == before

@@ -171,6 +171,10 @@ def test_bad_arguments_raise_and_change_nothing():
     def step(**options):
         return lambda: scene.step(**options)
 
+    def unpickle_with_count(count):
+        restore, (record, _) = scene.__reduce__()
+        return lambda: restore(record, count)
+
     def write_in_place():
         scene.positions[3, 0] = 1
 
@@ -192,7 +196,24 @@ def test_bad_arguments_raise_and_change_nothing():
         (set_attribute("dt", "abc"), ValueError, "'abc' is not a valid floating point value"),
         (set_attribute("dt", True), TypeError, "bool"),
         (set_attribute("dt", None), TypeError, "real number"),
-        (set_attribute("step_count", 2**31), ValueError, "32 bits"),
+        (set_attribute("step_count", 2**31), ValueError, "32-bit"),
+        (set_attribute("step_count", -1), ValueError, "0 to 2"),
+        (set_attribute("dt", float("nan")), ValueError, "nan"),
+        (set_attribute("dt", np.longdouble("nan")), ValueError, "nan"),
+        (set_attribute("dt", "nan"), ValueError, "not a valid"),
+        (step(cool="false"), TypeError, "cool must be a bool"),
+        (step(cool=2), TypeError, "cool must be a bool"),
+        (step(cool="yes"), TypeError, "cool must be a bool"),
+        (lambda: scene.diagnostics(cool=1), TypeError, "cool must be a bool"),
+        (step(threads=-1), ValueError, "threads"),
+        (step(threads=2**31), ValueError, "threads"),
+        (step(threads=2**64), ValueError, "threads"),
+        (step(n=2**63), ValueError, "step_count past"),
+        (step(n=2**31), ValueError, "step_count past"),
+        (step(formula="E", leave_out=(1,)), ValueError, '"PES" only'),
+        (step(formula="PE", leave_out=[2, 3]), ValueError, '"PES" only'),
+        (lambda: scene.diagnostics(formula="PE", leave_out=(1,)), ValueError, '"PES" only'),
+        (unpickle_with_count(-5), ValueError, "0 to 2"),
         (write_in_place, ValueError, "read-only"),
     ]
     for call, kind, text in cases:
@@ -216,3 +237,11 @@ def test_equality_copies_and_repr():
     assert pickle.loads(pickle.dumps(b)).step_count == 2
     with pytest.raises(TypeError):
         hash(a)
+
+
+def test_version_and_simulated_time():
+    assert orbilume.__version__ and orbilume.__version__[0].isdigit()
+    scene = orbilume.Scene.square()
+    assert scene.time == 0 and isinstance(scene.time, np.longdouble)
+    scene.step(3, cool=np.bool_(True))
+    assert scene.time == np.longdouble(3) * scene.dt

@@ -139,4 +139,26 @@ def test_sweep_survives_a_killed_worker_and_matches_one_worker(tmp_path, process
     two, one = outputs(out), outputs(single)
     assert len([name for name in two if name.startswith("points")]) == POINTS
     assert two == one
-    assert f"{POINTS} points: {POINTS} made" in (tmp_path / "sweep-two.log").read_text()
+    log = (tmp_path / "sweep-two.log").read_text()
+    assert f"{POINTS} points: {POINTS} made" in log
+    # The death is said on the terminal, naming the worker.
+    assert "orbilume.sweep: worker tcp://127.0.0.1:" in log and "left the cluster" in log
+    assert "left the cluster" not in (tmp_path / "sweep-one.log").read_text()
+
+
+def test_local_cluster_listens_where_it_is_told():
+    import socket
+
+    from dask.distributed import Client
+
+    from orbilume.sweep_run import local_cluster
+
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    with local_cluster(1, scheduler_port=port) as cluster, Client(cluster) as client:
+        assert cluster.scheduler_address == f"tcp://127.0.0.1:{port}"
+        assert client.submit(sum, [1, 2]).result() == 3
+        # The scheduler's HTTP server (health, metrics) takes a free port, not the dashboard's.
+        assert cluster.scheduler.http_server.port not in (0, 8787)
+        assert all(address.startswith("tcp://127.0.0.1:") for address in client.scheduler_info()["workers"])

@@ -90,13 +90,37 @@ def test_numbers_never_pass_through_a_double(tmp_path):
         ('base = "base.tgrv"\nsteps = 1\n[grid]\ncool = ["yes"]', "cool takes true or false"),
         ('base = "base.tgrv"\nsteps = 1\n[[points]]\nF3 = [1]', r"points\[1\]: F3 takes numbers"),
         ('base = "base.tgrv"\nsteps = 1\n[grid\n', "sweep.toml: "),
+        ('base = "base.tgrv"\nsteps = 2147483648\n[grid]\ndt = [1]', "steps takes a whole number 0 to 2147483647"),
+        ('base = "base.tgrv"\nsteps = 1\nthreads_per_point = 2147483648\n[grid]\ndt = [1]', "threads_per_point"),
+        ('base = "base.tgrv"\nsteps = 1\nthreads_per_point = -1\n[grid]\ndt = [1]', "threads_per_point"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [[0.001]]', r"dt takes numbers, not \[0.001\]$"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [[[0.001]]]', "dt takes numbers, not a list$"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [{a = 0.5}]', "dt takes numbers, not a table$"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\nA1 = [' + "9" * 5000 + "]", "integer of too many digits"),
+        ('base = "base.tgrv"\nsteps = ' + "9" * 3000 + "\n[grid]\ndt = [1]", "not an integer of 3000 digits"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = ' + "[" * 5000 + "]" * 5000, "nested too deeply"),
+        ('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [1]\nx = ' + "{a=" * 3000 + "1" + "}" * 3000, "sweep.toml: "),
     ],
 )
 def test_bad_sweep_files_are_refused_with_the_reason(tmp_path, text, message):
     path = sweep_file(tmp_path, text)
     with pytest.raises(SweepFileError, match=message) as error:
         read_sweep(path)
-    assert str(path) in str(error.value)
+    assert str(error.value).startswith(f"{path}: ")
+    assert " object at 0x" not in str(error.value) and len(str(error.value)) < 5000
+
+
+def test_points_are_counted_before_they_are_made(tmp_path):
+    # Ten keys of ten values: 10**10 points, refused at once by their count.
+    keys = ["dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2"]
+    grid = "".join(f"{key} = [{', '.join(str(v + 1) for v in range(10))}]\n" for key in keys)
+    path = sweep_file(tmp_path, f'base = "base.tgrv"\nsteps = 1\n[grid]\n{grid}[[points]]\nB3 = 1\n')
+    with pytest.raises(SweepFileError, match=r"10000000001 points, more than the 1000000 .*--max-points"):
+        read_sweep(path)
+    small = sweep_file(tmp_path, 'base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [1, 2, 3]\nB1 = [1, 2]\n')
+    with pytest.raises(SweepFileError, match="6 points, more than the 5"):
+        read_sweep(small, max_points=5)
+    assert len(read_sweep(small, max_points=6).points) == 6
 
 
 def test_a_missing_base_scene_is_a_file_error(tmp_path):

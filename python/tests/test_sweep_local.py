@@ -1,12 +1,16 @@
 """A sweep on a local Dask cluster, through the command line."""
 
 import csv
+import errno
 import io
 import os
+import stat
 import subprocess
 import sys
+import time
 
 import numpy as np
+import pytest
 
 import orbilume
 from orbilume.progress import ProgressBar
@@ -142,6 +146,72 @@ def test_a_folder_of_another_sweep_is_refused(tmp_path):
     assert usage.returncode == 2 and "--workers" in usage.stderr
 
 
+def test_sweeps_refused_before_a_cluster_starts(tmp_path):
+    orbilume.Scene.square().save(tmp_path / "base.tgrv")
+    huge = tmp_path / "huge.toml"
+    keys = ["dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2"]
+    huge.write_text('base = "base.tgrv"\nsteps = 1\n[grid]\n' + "".join(f"{k} = {list(range(1, 11))}\n" for k in keys))
+    started = time.monotonic()
+    refused = run_sweep(huge, tmp_path / "huge-out", "--workers", "1")
+    assert refused.returncode == 2, refused.stderr
+    assert refused.stderr == f"orbilume.sweep: {huge}: 10000000000 points, more than the 1000000 a sweep may have " \
+        "(raise the bound with --max-points)\n"
+    assert time.monotonic() - started < 30 and not (tmp_path / "huge-out").exists()
+
+    # What the output folder holds in place of the sweep's files: refused, never read.
+    sweep_path = tmp_path / "sweep.toml"
+    sweep_path.write_text('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [0.001, 0.002]\n')
+    specials = [("results.csv", os.mkfifo), ("sweep.json", os.mkfifo), ("points/00002.tgrv", os.mkfifo)]
+    if os.geteuid() == 0:
+        specials.append(("results.csv", lambda path: os.mknod(path, 0o600 | stat.S_IFCHR, os.makedev(1, 3))))
+    for name, make in specials:
+        out = tmp_path / f"out-{len(os.listdir(tmp_path))}"
+        (out / "points").mkdir(parents=True)
+        make(out / name)
+        refused = run_sweep(sweep_path, out, "--workers", "1")
+        assert refused.returncode == 2, (name, refused.stderr)
+        assert refused.stderr.startswith(f"orbilume.sweep: {out / name}: a ") and "not a regular file" in refused.stderr
+        assert sorted(os.listdir(out)) == sorted({"points", name.split("/")[0]})
+
+    usage = run_sweep(sweep_path, tmp_path / "x", "--scheduler", "tcp://127.0.0.1:1", "--host", "0.0.0.0")
+    assert usage.returncode == 2 and "--host sets up a local cluster" in usage.stderr
+
+
+def test_a_full_disk_keeps_every_point_made_and_a_resume_makes_only_what_is_missing(tmp_path, monkeypatch):
+    from dask.distributed import Client
+
+    from orbilume import sweep_run
+    from orbilume.sweep_file import read_sweep
+
+    orbilume.Scene.square().save(tmp_path / "base.tgrv")
+    sweep_path = tmp_path / "sweep.toml"
+    sweep_path.write_text('base = "base.tgrv"\nsteps = 30\n[grid]\ndt = [0.001, 0.002, 0.003]\nB1 = '
+                          + str(list(range(1, 21))) + "\n")
+    sweep = read_sweep(sweep_path)
+    real_write = sweep_run.write_file_atomically
+    writes = []
+
+    def filling_disk(path, data):
+        # The disk fills after a number of writes: every later one fails.
+        writes.append(os.path.basename(path))
+        if len(writes) > 25:
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC), path)
+        real_write(path, data)
+
+    out, clean = tmp_path / "out", tmp_path / "clean"
+    with sweep_run.local_cluster(2) as cluster, Client(cluster) as client:
+        monkeypatch.setattr(sweep_run, "write_file_atomically", filling_disk)
+        with pytest.raises(OSError, match="No space left"):
+            sweep_run.run_sweep(sweep, out, client)
+        monkeypatch.setattr(sweep_run, "write_file_atomically", real_write)
+        on_disk = len(os.listdir(out / "points"))
+        assert 0 < on_disk < len(sweep.points)
+        resumed = sweep_run.run_sweep(sweep, out, client)
+        assert (resumed.made, resumed.skipped) == (len(sweep.points) - on_disk, on_disk)
+        sweep_run.run_sweep(sweep, clean, client)
+    assert outputs(out) == outputs(clean)
+
+
 class Terminal(io.StringIO):
     def isatty(self):
         return True
@@ -158,3 +228,22 @@ def test_progress_bar_only_on_a_terminal():
     lines = terminal.getvalue()
     assert lines.endswith("\n") and lines.count("\n") == 1
     assert "\rpoints 4/4 [" + "#" * ProgressBar.WIDTH + "]" in lines
+
+
+def test_short_points_go_several_to_a_task_in_whole_rounds():
+    from orbilume.sweep_run import split_evenly, task_count
+
+    cases = [
+        # seconds a point took, points left, workers -> tasks
+        (0.028, 56, 8, 8),  # 8 tasks of 7, about 0.2 s each: one round
+        (0.028, 120, 8, 16),  # 15 tasks of 8 would leave a round short: 16 of 7 or 8
+        (0.010, 10, 8, 8),  # few points: over every worker, not in one task
+        (1.0, 56, 8, 56),  # long points: one a task
+        (0.0, 5, 2, 2),  # immeasurably short: still every worker gets some
+        (0.028, 1, 8, 1),
+    ]
+    for seconds, remaining, workers, tasks in cases:
+        assert task_count(seconds, remaining, workers) == tasks, (seconds, remaining, workers)
+        runs = split_evenly(list(range(remaining)), tasks)
+        assert [p for run in runs for p in run] == list(range(remaining))
+        assert max(map(len, runs)) - min(map(len, runs)) <= 1

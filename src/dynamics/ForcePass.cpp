@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
-#include "dynamics/Clocks.h"
 #include "dynamics/StepScene.h"
 
 namespace orb::detail {
@@ -29,24 +27,15 @@ void ReadNext(const Global& g, int k, Extended out[6]) {
   for (int v = 0; v < 6; ++v) CopyValue(out[v], (g.*NextArrays[v])[k]);
 }
 
-// Stops new takers of the last pass, then waits for the threads still taking
-// their copy of its inputs: after this the caller may write them.
-void ClosePass(ForceWork& w) {
-  w.claim.store(0, std::memory_order_seq_cst);
-  while (w.copying.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
-}
-
 // Chunks shrink as the list goes on (each takes a share of what is left, in
 // whole columns), so that threads take large chunks while much is left and
 // the last ones end nearly together. Blocks are a few taons each. The layout
-// depends only on the taons present, the thread count and the cost of a
-// pair, so it is made again only when one of these changed.
+// depends only on the number of taons present and the thread count, so it is
+// made again only when one of these changed.
 void LayOutTasks(ForceWork& w) {
   constexpr int MinChunk = 8;
   ChunkInputs& in = w.in;
-  const std::int64_t pairNs = PairCostNs(in.s);
-  const std::uint64_t key = static_cast<std::uint64_t>(in.m) | static_cast<std::uint64_t>(w.threads) << 8 |
-                            static_cast<std::uint64_t>(pairNs) << 16;
+  const std::uint64_t key = static_cast<std::uint64_t>(in.m) | static_cast<std::uint64_t>(w.threads) << 8;
   if (key == w.layoutKey) return;
   w.layoutKey = key;
   in.chunks = 0;
@@ -66,13 +55,12 @@ void LayOutTasks(ForceWork& w) {
       w.chunkOfColumn[0] = static_cast<std::uint8_t>(in.chunks);
       x = -1;
     }
-    // Three times what the chunk should take, and a little more: a thread
-    // that took it so long ago has most likely lost its core.
-    w.stallNs[in.chunks] = 20'000 + 3 * pairNs * size;
     left -= size;
     ++in.chunks;
   }
   in.chunkColumn[in.chunks] = -1;
+  // Signals of an earlier layout name other columns.
+  for (auto& chunk : w.chunk) chunk.done.store(0, std::memory_order_relaxed);
 
   // The row of taon a lies in the columns after a, and a's column sum in its
   // own column: a block needs the chunks up to the one holding the column of
@@ -122,36 +110,7 @@ void MakeThreadTerms(ForceWork& w, int threads) {
     if (!w.terms[t]) w.terms[t] = std::make_unique<ThreadTerms>();
 }
 
-void CopyChunkInputs(const ChunkInputs& from, ChunkInputs& to) {
-  to.s = from.s;
-  to.law.formula = from.law.formula;
-  to.law.withT1 = from.law.withT1;
-  to.law.withT2 = from.law.withT2;
-  to.law.withT3 = from.law.withT3;
-  to.law.K = from.law.K;
-  to.law.coreScale = from.law.coreScale;
-  std::memcpy(to.law.alike, from.law.alike, sizeof to.law.alike);
-  // The shells only where "PES" uses them.
-  const bool shells = from.law.withT2 || from.law.withT3;
-  for (int group = 1; group <= 3; ++group) {
-    const GroupConstants& f = from.law.group[group];
-    GroupConstants& t = to.law.group[group];
-    CopyValue(t.A, f.A);
-    CopyValue(t.B, f.B);
-    CopyValue(t.minusB, f.minusB);
-    if (shells) std::memcpy(t.shell, f.shell, sizeof t.shell);
-  }
-  const int m = from.m;
-  to.m = m;
-  for (int c = 0; c < 3; ++c) std::memcpy(to.pos[c], from.pos[c], sizeof(Extended) * m);
-  std::memcpy(to.group, from.group, m);
-  std::memcpy(to.odd, from.odd, m);
-  to.chunks = from.chunks;
-  std::memcpy(to.chunkColumn, from.chunkColumn, sizeof(int) * (from.chunks + 1));
-}
-
 void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
-  ClosePass(w);
   ChunkInputs& in = w.in;
   const int n = g.TaonCount;
   const int last = std::min(n, MaxTaons);
@@ -189,19 +148,18 @@ void CopyMotionInputs(ForceWork& w, const Global& g) {
 
 void PlanTasks(ForceWork& w, int threads) {
   w.threads = std::clamp(threads, 1, MaxStepThreads);
-  ++w.pass;
-  w.tasksDone.Store(0);
+  if (++w.pass == 0) w.pass = 1;  // 0 is no pass's: a new layout's chunk signals
+  w.tasksDone.Reset(0);
   for (int t = 0; t < w.threads; ++t) w.tally[t] = WorkerTally{};
   if (w.threads > 1) {
-    // The chunks' signals and their "taken again" marks name the pass they
-    // were written in, so they need no reset here.
+    // The chunks' signals name the pass they were written in, so they need
+    // no reset here.
     LayOutTasks(w);
   } else {
     w.layoutKey = 0;
     w.in.chunks = 0;
     w.blocks = 0;
   }
-  w.startedNs = SteadyNs();
   // Last: from here on threads of this pass may take tasks.
   w.claim.store(ClaimWord{w.pass, w.threads == 1 ? 0 : w.in.chunks, TaskCount(w), 0}.Word(), std::memory_order_seq_cst);
 }
@@ -259,19 +217,6 @@ bool PassFailed(const ForceWork& w) {
   for (int t = 0; t < w.threads; ++t)
     if (w.tally[t].nonFinite || w.tally[t].flags != 0) return true;
   return false;
-}
-
-long long PassCalls(const ForceWork& w) {
-  long long calls = 0;
-  for (int t = 0; t < w.threads; ++t) calls += w.tally[t].calls;
-  return calls;
-}
-
-std::int64_t WorkerCpuCountedNs(const ForceWork& w) {
-  std::int64_t cpu = 0;
-  for (int t = 1; t < MaxStepThreads; ++t)
-    if (w.terms[t]) cpu += w.terms[t]->cpuCountedNs.load(std::memory_order_relaxed);
-  return cpu;
 }
 
 void Publish(const ForceWork& w, Global& g) {

@@ -25,7 +25,6 @@ struct PairBatch {
   // differ, of a's group (for the terms on b).
   Extended factor[MaxTaons][2];
   bool negated[MaxTaons];  // the terms on a enter its sum negated
-  long long calls = 0;     // calls of the maths library made for the batches so far
 };
 
 // S < 0 for the pair (a, b): always in Gravoscope, for taon numbers of unlike
@@ -43,7 +42,6 @@ inline void FormPairFactors(const ChunkInputs& w, int ga, int gb, bool unlike, i
     batch.rMinus2[i] = Exp(-2 * Ln(r));
     batch.factor[i][0] = Exp(w.law.group[gb].minusB / batch.r[i]);
     if (unlike) batch.factor[i][1] = Exp(w.law.group[ga].minusB / batch.r[i]);
-    batch.calls += unlike ? 4 : 3;
   } else {
     PairValues pv(r);
     if constexpr (F == Formula::PES) {
@@ -54,7 +52,6 @@ inline void FormPairFactors(const ChunkInputs& w, int ga, int gb, bool unlike, i
     }
     batch.factor[i][0] = GroupFactor<F>(w.law, w.law.group[gb], pv);
     if (unlike) batch.factor[i][1] = GroupFactor<F>(w.law, w.law.group[ga], pv);
-    batch.calls += pv.calls;
   }
 }
 

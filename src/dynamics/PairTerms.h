@@ -54,8 +54,7 @@ inline bool CoreOuterVanishes(Extended q) {
 inline Extended Distance(Extended dx, Extended dy, Extended dz) { return sqrtl(dx * dx + dy * dy + dz * dz); }
 
 // What one pair shares between its two directions and three components
-// beyond d / r, formed the first time a term asks. It also counts the calls
-// of the maths library made for the pair, a measure of its work.
+// beyond d / r, formed the first time a term asks.
 class PairValues {
  public:
   explicit PairValues(Extended distance) : r(distance) {}
@@ -64,7 +63,6 @@ class PairValues {
     if (!haveLnR_) {
       lnR_ = Ln(r);
       haveLnR_ = true;
-      ++calls;
     }
     return lnR_;
   }
@@ -74,7 +72,6 @@ class PairValues {
     if (!haveRMinus2_) {
       rMinus2_ = Exp(-2 * LnR());
       haveRMinus2_ = true;
-      ++calls;
     }
     return rMinus2_;
   }
@@ -84,7 +81,6 @@ class PairValues {
 
   const Extended r;
   Extended T1 = 0;
-  int calls = 0;
 
  private:
   Extended lnR_ = 0, rMinus2_ = 0;
@@ -100,13 +96,11 @@ inline Extended CoreTerm(const LawConstants& c, PairValues& pv) {
     const Extended lns = Ln(s);
     const Extended s19 = Exp(19 * lns);
     inner = Exp(-s19 * lns) * ((19 * lns + 1) * (c.coreScale * Exp(18 * lns)));
-    pv.calls += 4;
   }
   Extended outer = 0;
   if (!CoreOuterVanishes(q)) {
     const Extended lnq = Ln(q);
     outer = Exp(Exp(-1 * lnq) * 75 * lnq) * ((1 - lnq) * (Exp(-2 * lnq) * c.K));
-    pv.calls += 4;
   }
   return inner - outer;
 }
@@ -121,7 +115,6 @@ inline bool ShellParts(const ShellConstants& sc, PairValues& pv, bool rModerate,
   const Extended G = Exp(-1 * Ln(sc.tenthKappa * pv.r)) * rest;
   slope = (1 - lnu) * (rest * (pv.RMinus2() * sc.slopeScale)) - lnu * (Exp(18 * lnu) * sc.kappa200);
   power = Exp(G * lnu);
-  pv.calls += 6;
   return true;
 }
 
@@ -152,10 +145,8 @@ inline Extended ShellBracket(const LawConstants& c, const GroupConstants& p, Pai
 template <Formula F>
 inline Extended GroupFactor(const LawConstants& c, const GroupConstants& p, PairValues& pv) {
   if constexpr (F == Formula::E) {
-    ++pv.calls;
     return Exp(p.minusB / pv.r);
   } else if constexpr (F == Formula::PE) {
-    ++pv.calls;
     return Exp(p.B / pv.r * pv.LnR());
   } else {
     return ShellBracket(c, p, pv);

@@ -1,15 +1,11 @@
-// The tasks of a pass (see ForcePass.h): taking them, doing a stalled chunk
-// again, summing and moving the taons, and waiting for the end.
+// The tasks of a pass (see ForcePass.h): taking them, visiting the chunks,
+// summing and moving the taons, and waiting for the end.
 
 #include <algorithm>
 #include <cfenv>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <limits>
-#include <thread>
 
-#include "dynamics/Clocks.h"
 #include "dynamics/FloatFaultGuard.h"
 #include "dynamics/ForcePass.h"
 #include "dynamics/PairBatch.h"
@@ -18,43 +14,15 @@ namespace orb::detail {
 
 namespace {
 
-// The chunk inputs thread `worker` visits chunks from: the pass's own for the
-// caller (who alone writes them, between passes), a copy of its own for any
-// other thread, taken the first time in the pass; nullptr when the pass is
-// already closed (every chunk is then done).
-const ChunkInputs* InputsFor(ForceWork& w, int worker, std::uint32_t pass) {
-  if (worker == 0) return &w.in;
-  ThreadTerms& mine = *w.terms[worker];
-  if (mine.copiedPass == pass) return &mine.in;
-  // Either ClosePass sees this copy being taken and waits for it, or this
-  // sees the pass closed (both sides sequentially consistent).
-  w.copying.fetch_add(1, std::memory_order_seq_cst);
-  const bool open = static_cast<std::uint32_t>(w.claim.load(std::memory_order_seq_cst) >> 32) == pass;
-  if (open) {
-    CopyChunkInputs(w.in, mine.in);
-    mine.copiedPass = pass;
-  }
-  w.copying.fetch_sub(1, std::memory_order_seq_cst);
-  return open ? &mine.in : nullptr;
-}
-
-// A worker joining a measured pass counts its processor time since it joined
-// the pass before, if that was measured too: the clock (a system call) is
-// read once a pass, and what the thread spent spinning between the passes is
-// in it. Done whether or not it is late for the pass, so that a thread that
-// lost its core counts what it spent.
-void CountCpuAtJoin(ThreadTerms& mine, std::uint32_t pass) {
-  const std::int64_t now = ThreadCpuNs();
-  if (mine.joinedPass != 0 && mine.joinedPass == pass - 1)
-    mine.cpuCountedNs.store(mine.cpuCountedNs.load(std::memory_order_relaxed) + now - mine.cpuAtJoinNs,
-                            std::memory_order_relaxed);
-  mine.cpuAtJoinNs = now;
-  mine.joinedPass = pass;
-}
+// How long a thread waiting within a pass spins before it blocks: about what
+// a last chunk takes, so that the usual wait ends without a wake-up and a
+// long one (the thread holding the chunk lost its processor) leaves the
+// processor to it.
+constexpr std::chrono::nanoseconds WaitSpin{20'000};
 
 // Counts a task done, after its thread's report is written. Nothing of the
 // pass may be read after: the caller may start the next one at once.
-void TaskDone(ForceWork& w) { w.tasksDone.Increment(); }
+void TaskDone(ForceWork& w) { w.tasksDone.Advance(); }
 
 void Report(ForceWork& w, int worker) {
   if (worker == 0) return;
@@ -62,9 +30,9 @@ void Report(ForceWork& w, int worker) {
 }
 
 // The columns of one chunk into a thread's lists: each column's sum and the
-// terms on the first taons; returns the calls of the maths library it made.
+// terms on the first taons.
 template <Formula F>
-long long VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
+void VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
   PairBatch batch;
   for (int x = in.chunkColumn[chunk]; x > in.chunkColumn[chunk + 1]; --x) {
     FormColumnBatch<F>(in, x, batch);
@@ -77,80 +45,19 @@ long long VisitChunk(const ChunkInputs& in, ThreadTerms& out, int chunk) {
       out.columnSum[x][c] = sum;
     }
   }
-  return batch.calls;
 }
 
-// Visits a chunk (taken, or taken again after it stalled) and makes it the
-// chunk's result unless another thread finished it first. Since a chunk may
-// be done by another thread while this one holds it, the pass may be over
-// meanwhile: this reads nothing shared but its own copy of the inputs and
-// atomics.
-void DoChunk(ForceWork& w, int chunk, int worker, std::uint32_t pass) {
-  const ChunkInputs* in = InputsFor(w, worker, pass);
-  if (in == nullptr) return;
-  long long calls = 0;
-  switch (in->s.formula) {
-    case Formula::E: calls = VisitChunk<Formula::E>(*in, *w.terms[worker], chunk); break;
-    case Formula::PE: calls = VisitChunk<Formula::PE>(*in, *w.terms[worker], chunk); break;
-    case Formula::PES: calls = VisitChunk<Formula::PES>(*in, *w.terms[worker], chunk); break;
+void DoChunk(ForceWork& w, int chunk, int worker) {
+  switch (w.in.s.formula) {
+    case Formula::E: VisitChunk<Formula::E>(w.in, *w.terms[worker], chunk); break;
+    case Formula::PE: VisitChunk<Formula::PE>(w.in, *w.terms[worker], chunk); break;
+    case Formula::PES: VisitChunk<Formula::PES>(w.in, *w.terms[worker], chunk); break;
   }
-  // Only over a signal of an earlier pass. While the chunk is not done in
-  // this pass, the pass is open: the caller waits for every chunk taken. So a
-  // thread of a pass that is over finds the chunk done in its pass or a later
-  // one, and changes nothing.
-  std::atomic<std::uint32_t>& done = w.chunk[chunk].done;
-  std::uint32_t signal = done.load(std::memory_order_acquire);
-  for (;;) {
-    if (ChunkDoneIn(signal, pass) || ChunkDoneAfter(signal, pass)) return;
-    if (done.compare_exchange_weak(signal, ChunkDoneBy(pass, worker), std::memory_order_acq_rel)) break;
-  }
-  w.chunkProgress.Increment();
-  w.tally[worker].calls += calls;
+  w.chunk[chunk].done.store(ChunkDoneBy(w.pass, worker), std::memory_order_release);
+  w.chunksDone.Advance();
   Report(w, worker);
   TaskDone(w);
 }
-
-// When chunk c, taken and not done, counts as stalled: so long after it was
-// taken that its thread has most likely lost its core. A taken chunk whose
-// time is not yet written counts as taken when the pass began.
-std::int64_t StalledAt(const ForceWork& w, int c) {
-  return std::max(w.chunk[c].takenNs.load(std::memory_order_relaxed), w.startedNs) + w.stallNs[c];
-}
-
-// Chunk c of this pass is taken, not done and stalled: this thread takes it
-// again, unless another already did (once per pass and chunk).
-bool TakeAgainIfStalled(ForceWork& w, int c, std::uint32_t pass, std::int64_t now) {
-  ForceWork::ChunkState& state = w.chunk[c];
-  if (ChunkDoneIn(state.done.load(std::memory_order_acquire), pass)) return false;
-  if (now < StalledAt(w, c)) return false;
-  std::uint32_t helped = state.helped.load(std::memory_order_relaxed);
-  return helped != pass && state.helped.compare_exchange_strong(helped, pass, std::memory_order_relaxed);
-}
-
-// Does again one stalled chunk among those taken so far (the caller's help
-// while it waits for the end of its pass); true when it did one. Otherwise
-// `wake` tells how long until a chunk in hand would count as stalled (max:
-// none is in hand).
-bool HelpStalled(ForceWork& w, std::uint32_t pass, std::int64_t& wake) {
-  const std::int64_t now = SteadyNs();
-  const ClaimWord claim = ClaimWord::Of(w.claim.load(std::memory_order_acquire));
-  wake = std::numeric_limits<std::int64_t>::max();
-  for (int c = 0, taken = std::min(claim.next, claim.chunks); c < taken; ++c) {
-    if (TakeAgainIfStalled(w, c, pass, now)) {
-      DoChunk(w, c, 0, pass);
-      return true;
-    }
-    if (!ChunkDoneIn(w.chunk[c].done.load(std::memory_order_acquire), pass))
-      wake = std::min(wake, StalledAt(w, c) - now);
-  }
-  return false;
-}
-
-// How long a thread waiting for a chunk spins before it sleeps: about what a
-// last chunk takes.
-constexpr std::chrono::nanoseconds WaitSpin{10'000};
-// The least time a thread sleeps before it looks for a stall again.
-constexpr std::int64_t LeastSleepNs = 5'000;
 
 // Has the processor fetch the cache line at p. Written out in assembly: GCC
 // takes its prefetch built-in for a call without effect and dropped a
@@ -171,39 +78,33 @@ void FetchRowTerms(const ForceWork& w, int block, int chunk, int winner) {
   }
 }
 
-// Waits until the chunks before `need` are done, noting their winners and
+// Waits until the chunks before `need` are done, noting who did them and
 // asking for block `block`'s terms in each; `known` counts those this thread
-// has already seen done. Meanwhile it does again a needed chunk that stalls,
-// sleeping in between. (Its block keeps the pass open.)
-void AwaitChunks(ForceWork& w, int worker, std::uint32_t pass, int& known, int need, int winners[], int block) {
-  for (int c = 0; c < std::min(known, need); ++c) FetchRowTerms(w, block, c, winners[c]);
+// has already seen done. Every chunk before `need` is taken (chunks are
+// taken before blocks), so the wait ends.
+void AwaitChunks(ForceWork& w, int& known, int need, int doneBy[], int block) {
+  for (int c = 0; c < std::min(known, need); ++c) FetchRowTerms(w, block, c, doneBy[c]);
   while (known < need) {
-    const std::uint32_t progress = w.chunkProgress.Load();
-    const std::uint32_t signal = w.chunk[known].done.load(std::memory_order_acquire);
-    if (ChunkDoneIn(signal, pass)) {
-      winners[known] = ChunkWinner(signal);
-      FetchRowTerms(w, block, known, winners[known]);
+    const std::uint32_t progress = w.chunksDone.Load();
+    const std::uint64_t signal = w.chunk[known].done.load(std::memory_order_acquire);
+    if (ChunkDoneIn(signal, w.pass)) {
+      doneBy[known] = ChunkWinner(signal);
+      FetchRowTerms(w, block, known, doneBy[known]);
       ++known;
       continue;
     }
-    const std::int64_t now = SteadyNs();
-    if (TakeAgainIfStalled(w, known, pass, now)) {
-      DoChunk(w, known, worker, pass);
-      continue;
-    }
-    const std::int64_t wake = std::max(StalledAt(w, known) - now, LeastSleepNs);
-    w.chunkProgress.AwaitChangeFor(progress, WaitSpin, std::chrono::nanoseconds(wake));
+    w.chunksDone.AwaitChange(progress, WaitSpin);
   }
 }
 
-// Finishes the sums of the taons of block `block` from the winners' lists,
-// each column sum with the terms of the taon's row in ascending order, as
-// RunAlone sums them, and moves the taons.
-void SumAndMoveBlock(ForceWork& w, int block, const int winners[], bool& nonFinite) {
+// Finishes the sums of the taons of block `block` from the lists of the
+// threads that did the chunks, each column sum with the terms of the taon's
+// row in ascending order, as RunAlone sums them, and moves the taons.
+void SumAndMoveBlock(ForceWork& w, int block, const int doneBy[], bool& nonFinite) {
   const ChunkInputs& in = w.in;
-  // Whose lists hold each column: its chunk's winner's.
+  // Whose lists hold each column: its chunk's thread's.
   const ThreadTerms* holder[MaxTaons];
-  for (int x = w.blockFirst[block]; x < in.m; ++x) holder[x] = w.terms[winners[w.chunkOfColumn[x]]].get();
+  for (int x = w.blockFirst[block]; x < in.m; ++x) holder[x] = w.terms[doneBy[w.chunkOfColumn[x]]].get();
   for (int a = w.blockFirst[block]; a < w.blockEnd[block]; ++a) {
     Extended sum[3];
     for (int c = 0; c < 3; ++c) sum[c] = holder[a]->columnSum[a][c];
@@ -221,7 +122,7 @@ void SumAndMoveBlock(ForceWork& w, int block, const int winners[], bool& nonFini
 // row a < b, rows in ascending order, and then the terms of its own row. So
 // every sum is formed as it goes, and a taon moves once its row is done.
 template <Formula F>
-long long RunAlone(ForceWork& w, bool& nonFinite) {
+void RunAlone(ForceWork& w, bool& nonFinite) {
   const ChunkInputs& in = w.in;
   PairBatch batch;
   for (int a = 0; a < in.m; ++a)
@@ -238,25 +139,21 @@ long long RunAlone(ForceWork& w, bool& nonFinite) {
     }
     Move(w, a, nonFinite);
   }
-  return batch.calls;
 }
 
-// Takes and does tasks until none is left. A chunk in hand may be done by
-// another thread meanwhile (so its pass may be over: see DoChunk); a block
-// in hand keeps the pass open until it is counted done, so the pass's own
-// data may be read for it.
+// Takes and does tasks until none is left. A task in hand keeps the pass
+// open until it is counted done, so the pass's own data may be read for it.
 void RunTasks(ForceWork& w, int worker, std::uint32_t pass, TakenTask first) {
   int known = 0;
-  int winners[MaxPairChunks];
+  int doneBy[MaxPairChunks];
   for (TakenTask taken = first; taken.task >= 0; taken = TakeTask(w, pass)) {
     if (taken.task < taken.chunks) {
-      w.chunk[taken.task].takenNs.store(SteadyNs(), std::memory_order_relaxed);
-      DoChunk(w, taken.task, worker, pass);
+      DoChunk(w, taken.task, worker);
     } else {
       const int block = taken.task - taken.chunks;
-      AwaitChunks(w, worker, pass, known, w.blockNeeds[block], winners, block);
+      AwaitChunks(w, known, w.blockNeeds[block], doneBy, block);
       bool nonFinite = false;
-      SumAndMoveBlock(w, block, winners, nonFinite);
+      SumAndMoveBlock(w, block, doneBy, nonFinite);
       if (nonFinite) w.tally[worker].nonFinite = true;
       Report(w, worker);
       TaskDone(w);
@@ -281,50 +178,37 @@ TakenTask TakeTask(ForceWork& w, std::uint32_t pass) {
 // calling thread already runs in the step's environment.
 void PassJob(void* context, int worker, std::uint32_t pass) {
   ForceWork& w = *static_cast<ForceWork*>(context);
-  if (worker != 0 && w.measureCpu.load(std::memory_order_relaxed)) CountCpuAtJoin(*w.terms[worker], pass);
   const TakenTask first = TakeTask(w, pass);
   if (first.task < 0) return;  // late: nothing left, and nothing else of the pass is read
-  if (worker != 0) {
-    std::fesetenv(FE_DFL_ENV);
-  }
+  if (worker != 0) std::fesetenv(FE_DFL_ENV);
   // Only the caller takes the one task of a pass on one thread (it lays
   // the passes out itself).
   if (worker == 0 && w.threads == 1) {
     bool nonFinite = false;
-    long long calls = 0;
     switch (w.in.s.formula) {
-      case Formula::E: calls = RunAlone<Formula::E>(w, nonFinite); break;
-      case Formula::PE: calls = RunAlone<Formula::PE>(w, nonFinite); break;
-      case Formula::PES: calls = RunAlone<Formula::PES>(w, nonFinite); break;
+      case Formula::E: RunAlone<Formula::E>(w, nonFinite); break;
+      case Formula::PE: RunAlone<Formula::PE>(w, nonFinite); break;
+      case Formula::PES: RunAlone<Formula::PES>(w, nonFinite); break;
     }
     w.tally[0].nonFinite = nonFinite;
-    w.tally[0].calls = calls;
     TaskDone(w);
     return;
   }
   RunTasks(w, worker, pass, first);
 }
 
-void AwaitTasks(ForceWork& w, int tasks, std::chrono::nanoseconds spin) {
-  for (;;) {
-    const std::uint32_t done = w.tasksDone.Load();
-    if (static_cast<int>(done) >= tasks) return;
-    std::int64_t wake = std::numeric_limits<std::int64_t>::max();
-    if (w.threads > 1 && HelpStalled(w, w.pass, wake)) continue;
-    w.tasksDone.AwaitChangeFor(done, spin, wake == std::numeric_limits<std::int64_t>::max()
-                                               ? std::chrono::nanoseconds::max()
-                                               : std::chrono::nanoseconds(std::max(wake, LeastSleepNs)));
-  }
+void AwaitTasks(ForceWork& w, int tasks) {
+  for (std::uint32_t done = w.tasksDone.Load(); static_cast<int>(done) < tasks;)
+    done = w.tasksDone.AwaitChange(done, WaitSpin);
 }
 
 int AbandonPass(ForceWork& w) {
   std::uint64_t word = w.claim.load(std::memory_order_relaxed);
   for (;;) {
     ClaimWord claim = ClaimWord::Of(word);
-    // The pass ends at the tasks taken: no one takes another, and no one
-    // does again a chunk that was never taken. So every chunk taken is done
-    // in this pass before the caller goes on, which a thread that still
-    // holds one relies on (DoChunk).
+    // The pass ends at the tasks taken: no one takes another. A block taken
+    // waits only for chunks, which are taken before any block, so every
+    // task taken gets done.
     const int taken = std::min(claim.next, claim.tasks);
     claim.tasks = taken;
     claim.next = taken;

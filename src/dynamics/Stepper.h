@@ -12,10 +12,11 @@ namespace orb {
 
 namespace detail {
 struct ForceWork;
-class WorkerPool;
-class ThreadPolicy;
-class OtherLoad;
 }  // namespace detail
+namespace threads {
+class WorkerTeam;
+class CountCalibration;
+}  // namespace threads
 
 enum class StepResult;  // StepScene.h
 
@@ -26,7 +27,7 @@ struct StepperFigures {
   int threadsInUse = 1;           // threads the last step ran on
   std::int64_t steps = 0;         // steps computed, those that faulted included
   std::int64_t passesTakenUp = 0; // steps that took up a pass started ahead
-  std::int64_t threadChanges = 0; // times the automatic setting settled on another count
+  std::int64_t threadChanges = 0; // times the automatic count changed (with the work or the processors)
   double recentStepSeconds = 0;   // recent wall time of a step's pass (a running mean)
 };
 
@@ -37,12 +38,16 @@ struct StepperFigures {
 // share nothing, so two of them may step two scenes on two threads at once;
 // calls on one engine from several threads are served one at a time.
 //
-// Under the automatic setting the engine chooses the thread count of every
-// step from the work (the pairs and the formula) and from the processors the
-// machine gives the process, and adapts it as it runs: it times its own
-// steps, backs off where more threads make a step slower (too many threads
-// for the cores, another busy program) and tries more again later. Waiting
-// threads spin briefly and then sleep, so they leave idle cores to others.
+// The automatic setting takes the processors this process may use (its
+// affinity mask within its control group's quota), capped so that every
+// thread gets enough pairs to outweigh handing them over (RuleThreads).
+// It decides when the work (the pairs, the formula and its summands)
+// changes, reading the processors again then: the first steps of that work
+// try that count and its halves down to one thread, a few steps each, and
+// keep the fastest (threads::CountCalibration), which then stays until the
+// work changes again. So a run takes the load present when it starts into
+// account, and nothing of the machine is sampled after. Waiting threads spin
+// briefly and then block, so an idle engine uses no processor time.
 class Stepper {
  public:
   // An engine under the automatic thread setting.
@@ -61,8 +66,14 @@ class Stepper {
 
   // The most threads the automatic setting uses: the processors of the
   // process's affinity mask within its control group's CPU quota, at most
-  // 16, as they were when the engine was made.
+  // 16, as they were when the engine was made or the work last changed.
   int MachineThreads() const;
+
+  // The rule's count for a step of g under s: every processor of
+  // MachineThreads, or fewer where the scene has too few pairs to give each
+  // thread its share; 1 for a scene of a few taons. The automatic setting
+  // calibrates within it.
+  int RuleThreads(const Global& g, const LawSettings& s) const;
 
   // The most threads a step may use under the current setting.
   int Threads() const;
@@ -98,46 +109,35 @@ class Stepper {
 
   // The helpers below expect mutex_ to be held.
   int ChooseThreads(int pairCount, const LawSettings& s);
+  int CountForWork(int pairCount, const LawSettings& s) const;
   // Lays out and starts the pass prepared in the work on `threads` threads;
   // the caller's share is left for it to take.
   void BeginPass(int threads);
-  // Waits for the running pass to end and books it: its time for the
-  // automatic setting.
+  // Waits for the running pass to end.
   void FinishPass();
   // Lets a pass started ahead finish without visiting what was not yet taken.
   void DropPassAhead();
 
   mutable std::mutex mutex_;  // one pass at a time; guards everything below
-  // The pass's buffers before the pool, so that the workers are gone before
+  // The pass's buffers before the team, so that the workers are gone before
   // the buffers they work on.
   std::unique_ptr<detail::ForceWork> work_;
-  std::unique_ptr<detail::WorkerPool> pool_;
-  std::unique_ptr<detail::ThreadPolicy> policy_;
-  std::unique_ptr<detail::OtherLoad> otherLoad_;
-  std::int64_t lastLoadSampleNs_ = 0;  // when the automatic setting last looked at the machine's load
-  int otherCpus_ = 0;                  // the processors other programs kept busy, as last seen
+  std::unique_ptr<threads::WorkerTeam> team_;
+  std::unique_ptr<threads::CountCalibration> calibration_;
   int machineThreads_;
   int threadSetting_ = 0;
   int lastThreadCount_ = 1;
+  // The work the automatic count was decided for, the rule's count for it
+  // (the team's size), the count calibrated within it, and whether the
+  // running pass is one of the calibration's.
+  std::uint64_t workKey_ = 0;
+  int ruleThreads_ = 1;
+  int automaticThreads_ = 1;
+  bool passCalibrates_ = false;
   bool passAhead_ = false;  // a pass started by StartNextForcePass, not yet taken up
-  bool chosenByPolicy_ = false;  // the running pass's count came from the policy
-  bool poolJustMade_ = false;    // the running pass is the first on new threads
-  std::int64_t passStartNs_ = 0, lastFinishNs_ = 0;
-  // Where the pass's processor time counts: the caller's from the start of
-  // the pass before to this pass's (-1: the pass before was not measured),
-  // and its own at the start of the last pass measured, and that pass.
-  std::int64_t passCpuNs_ = -1;
-  std::int64_t cpuAtPassStartNs_ = 0;
-  std::uint32_t measuredPass_ = 0;
-  // The workers' counted processor time at the end of the last pass
-  // measured, and that pass.
-  std::int64_t workerCpuAtFinishNs_ = 0;
-  std::uint32_t finishedMeasuredPass_ = 0;
-  // Running mean of the time between two passes, which sets how long idle
-  // workers spin.
-  std::int64_t gapNs_ = 0;
+  std::int64_t passStartNs_ = 0;
   std::int64_t recentPassNs_ = 0;  // running mean of a pass's wall time
-  std::int64_t steps_ = 0, passesTakenUp_ = 0;
+  std::int64_t steps_ = 0, passesTakenUp_ = 0, threadChanges_ = 0;
 };
 
 }  // namespace orb

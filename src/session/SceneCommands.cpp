@@ -97,16 +97,11 @@ ResetResult SceneSession::ResetVelocities() {
   return ResetResult::VelocitiesZeroed;
 }
 
-void SceneSession::UseEditedScene() {
+void SceneSession::TakeInEditedScene() {
   g_.SpiralMode = 0;
   // A run goes on counting from its own count at its next step.
   g_.StepCount = 0;
   g_.SimulatedTime = 0;
-  // The editor wrote through a session of its own; a file that holds just
-  // what it wrote is known here from now on as written.
-  const SceneRecord record = PackScene(g_);
-  const FileIdentity now = IdentifyFile(g_.SceneFileName);
-  if (IdentifiesContent(now, record.data(), record.size())) sceneFile_.NoteWritten(g_.SceneFileName, now);
 }
 
 Outcome<SaveResult> SceneSession::RestoreStartEntry(const std::string& entry) {

@@ -102,9 +102,9 @@ struct SceneToOpen {
 // No) before, and shows the message and refreshes its display after.
 //
 // The session keeps of its own only the start file's path and what it saw
-// of the scene file it last read or wrote (for the checks before Save), so
-// several sessions (the main window's, the editor's) may act on one state;
-// a scene that another session wrote is taken as known by UseEditedScene.
+// of the scene file it last read or wrote (for the checks before Save); the
+// main window and the taon editor act through one session, so that Save
+// knows what the editor wrote.
 class SceneSession {
  public:
   // Acts on `state`; `startFilePath` is the start file, fixed for the session.
@@ -168,10 +168,8 @@ class SceneSession {
   // the taons' companions stay.
   Outcome<SaveResult> WriteSceneCopy(const std::string& path);
   // New, after the editor ended with OK: the edited scene is the one in use
-  // (the figure is left) and the step count starts again. The file that
-  // bears the scene's name counts as written by this session when it holds
-  // exactly the scene (the editor's session wrote it).
-  void UseEditedScene();
+  // (the figure is left) and the step count starts again.
+  void TakeInEditedScene();
 
   // Writes `entry` as the whole start file, as an undone or redone change
   // left it; the state's entry takes it once it is written.

@@ -37,13 +37,15 @@ QString Drift(const SceneDiagnostics& now, const std::optional<SceneDiagnostics>
 
 }  // namespace
 
-DiagnosticsWindow::DiagnosticsWindow(const Global& g, std::function<LawSettings()> settings, UserPrompts& prompts,
-                                     SceneFileDialogs& dialogs, QWidget* parent)
+DiagnosticsWindow::DiagnosticsWindow(const Global& g, std::function<LawSettings()> settings,
+                                     DiagnosticsSeries& series, UserPrompts& prompts, SceneFileDialogs& dialogs,
+                                     QWidget* parent)
     : QWidget(parent, Qt::Window),
       g_(g),
       settings_(std::move(settings)),
       prompts_(prompts),
       dialogs_(dialogs),
+      series_(series),
       timer_(new QTimer(this)) {
   setObjectName(QStringLiteral("DiagnosticsWindow"));
   setWindowTitle(QStringLiteral("Diagnostics"));
@@ -90,7 +92,6 @@ void DiagnosticsWindow::noteSceneLoaded() {
   // Only the copies: the figures are computed when the window is shown.
   loaded_ = {BackgroundDiagnosis::Scene{g_, settings_()}, std::nullopt};
   runStart_ = loaded_;
-  series_.clear();
   // A job under way measures the old scene: its figures are dropped when
   // they come, without waiting for them here.
   jobIsStale_ = diagnosis_.busy();

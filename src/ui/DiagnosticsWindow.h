@@ -30,13 +30,14 @@ class UserPrompts;
 class DiagnosticsWindow : public QWidget {
   Q_OBJECT
  public:
-  // A window on state g with the law settings from `settings`, asking
-  // through prompts and dialogs; a top-level window owned by parent.
-  DiagnosticsWindow(const Global& g, std::function<LawSettings()> settings, UserPrompts& prompts,
-                    SceneFileDialogs& dialogs, QWidget* parent);
+  // A window on state g with the law settings from `settings`, recording
+  // into `series` (which its owner empties when another scene is loaded),
+  // asking through prompts and dialogs; a top-level window owned by parent.
+  DiagnosticsWindow(const Global& g, std::function<LawSettings()> settings, DiagnosticsSeries& series,
+                    UserPrompts& prompts, SceneFileDialogs& dialogs, QWidget* parent);
 
-  // Another scene was loaded: the series starts again and both drifts are
-  // measured from the state as it stands now.
+  // Another scene was loaded: both drifts are measured from the state as it
+  // stands now.
   void noteSceneLoaded();
   // A run starts from the state as it stands: the run's drift is measured from it.
   void noteRunStarted();
@@ -78,7 +79,7 @@ class DiagnosticsWindow : public QWidget {
   bool jobIsStale_ = false;  // started before the last load
   std::int32_t jobStep_ = 0;
   Reference loaded_, runStart_;
-  DiagnosticsSeries series_{2000};
+  DiagnosticsSeries& series_;
   std::int64_t shownStep_ = -1;
 
   QTimer* timer_;

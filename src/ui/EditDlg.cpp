@@ -17,6 +17,7 @@
 
 #include "ui/EditorTableModel.h"
 #include "ui/LocaleNumbers.h"
+#include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
 
@@ -48,15 +49,14 @@ std::array<Extended*, 15> ParameterRefs(Global& g) {
 
 }  // namespace
 
-TEditDlg::TEditDlg(Global& g, std::function<bool()> taoscopeSelected, UserPrompts& prompts,
-                   SceneFileDialogs& dialogs, QString startFilePath, QWidget* parent)
+TEditDlg::TEditDlg(SceneSession& session, std::function<bool()> taoscopeSelected, UserPrompts& prompts,
+                   SceneFileDialogs& dialogs, QWidget* parent)
     : QDialog(parent),
-      g_(g),
+      session_(session),
+      g_(session.State()),
       taoscopeSelected_(std::move(taoscopeSelected)),
       prompts_(prompts),
-      dialogs_(dialogs),
-      startFilePath_(std::move(startFilePath)),
-      session_(g_, startFilePath_.toStdString()) {
+      dialogs_(dialogs) {
   setupUi(this, prompts_);
 
   connect(OKBtn, &QPushButton::clicked, this, [this] {
@@ -208,7 +208,7 @@ void TEditDlg::OKBtnClick() {
   const ChangeEnd change([this] { emit changeEnds(QStringLiteral("Editor OK")); });
   if (!ReadParameterFields()) return;
   // The session names the scene only once it is written, then the start file.
-  ShowSessionMessage(prompts_, this, session_.WriteEditedScene(path.toStdString()).message);
+  ShowSessionMessage(prompts_, this, session_.WriteEditedScene(FileSystemName(path)).message);
 }
 
 void TEditDlg::SaveasClick() {
@@ -218,7 +218,7 @@ void TEditDlg::SaveasClick() {
   emit changeBegins();
   const ChangeEnd change([this] { emit changeEnds(QStringLiteral("Editor Save As")); });
   if (!ReadParameterFields()) return;
-  const Outcome<SaveResult> written = session_.WriteSceneCopy(path.toStdString());
+  const Outcome<SaveResult> written = session_.WriteSceneCopy(FileSystemName(path));
   // The copy's name stays in view through the repaints that follow the file
   // dialog, until the editor is closed.
   if (written.result == SaveResult::Saved) savedCopyName_ = path;

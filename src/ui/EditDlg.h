@@ -27,10 +27,11 @@ class UserPrompts;
 class TEditDlg : public QDialog, private EditDlgUi {
   Q_OBJECT
  public:
-  // taoscopeSelected tells whether the main window shows the Taoscope mode;
-  // startFilePath is the start file that OK rewrites.
-  TEditDlg(Global& g, std::function<bool()> taoscopeSelected, UserPrompts& prompts, SceneFileDialogs& dialogs,
-           QString startFilePath, QWidget* parent = nullptr);
+  // Edits the state of `session`, through which OK and Save As write (the
+  // main window's, so that its Save knows what the editor wrote);
+  // taoscopeSelected tells whether the main window shows the Taoscope mode.
+  TEditDlg(SceneSession& session, std::function<bool()> taoscopeSelected, UserPrompts& prompts,
+           SceneFileDialogs& dialogs, QWidget* parent = nullptr);
   ~TEditDlg() override;
 
   // Writes the state's positions (or velocities) of the present taons into
@@ -76,13 +77,11 @@ class TEditDlg : public QDialog, private EditDlgUi {
   // The save dialog's answer; the fields keep their typed texts meanwhile.
   QString chooseSceneFile();
 
+  SceneSession& session_;
   Global& g_;
   std::function<bool()> taoscopeSelected_;
   UserPrompts& prompts_;
   SceneFileDialogs& dialogs_;
-  QString startFilePath_;
-  // OK's and Save As's writes, on g_ and the start file; made after both.
-  SceneSession session_;
 
   bool EditListVelocities = false;
   bool fileDialogOpen_ = false;

@@ -17,6 +17,7 @@
 
 #include "figures/Figures.h"
 #include "model/LawParameters.h"
+#include "session/NonFiniteTaons.h"
 #include "session/SceneNames.h"
 #include "ui/AboutBox.h"
 #include "ui/CanvasWidget.h"
@@ -39,11 +40,13 @@ namespace orb {
 TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
     : QMainWindow(parent),
       startFilePath_(env.startFilePath),
-      session_(g_, startFile()),
+      work_(FileSystemName(startFilePath_), {[this] { return lawSettings(); }, [this] { return memoBytes(); }}),
+      g_(work_.State()),
+      session_(work_.Session()),
       prompts_(env.prompts),
       dialogs_(env.dialogs),
       helpFolder_(env.helpFolder),
-      undo_([this] { return sceneSnapshot(); }, [this](const SceneSnapshot& s) { restoreScene(s); }) {
+      undo_([this] { return work_.Snapshot(); }, [this](const SceneSnapshot& s) { restoreScene(s); }) {
   InitUiResources();
   setupUi(this);
   canvasFont_ = LabelFont();
@@ -78,9 +81,6 @@ int TMainForm::realPaintCount() const { return canvas_->realPaintCount(); }
 
 void TMainForm::showIoError(const std::string& error) { prompts_.showError(this, QString::fromStdString(error)); }
 
-// Read while the session is made: startFilePath_ is declared, and so set, before it.
-std::string TMainForm::startFile() const { return FileSystemName(startFilePath_); }
-
 void TMainForm::FormCreate() {
   const Outcome<StartFileLoad> start = session_.StartUp(outerWidth(), panTop());
   // Without a named scene FName keeps its initial text and Go stays disabled.
@@ -98,6 +98,7 @@ void TMainForm::FormCreate() {
   // scene's time step while a run uses the start-up one until the field is left.
   session_.FinishStartUp();
   sceneLoaded();
+  if (start.result == StartFileLoad::SceneLoaded) ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Daons1Click() {
@@ -133,6 +134,7 @@ void TMainForm::Daons1Click() {
   const bool replaced = NamedAScene(reloaded.result) || reloaded.result == StartFileLoad::NoEntry;
   undo_.end(QStringLiteral("Reload"));
   if (replaced && !undo_.changing()) undo_.stack().setClean();
+  if (reloaded.result == StartFileLoad::SceneLoaded) ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Spiral1Click() {

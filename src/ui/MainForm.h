@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QFont>
 #include <QIcon>
@@ -10,12 +12,10 @@
 #include <QMainWindow>
 #include <QString>
 
-#include "dynamics/Stepper.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
-#include "session/RunHistory.h"
 #include "session/SceneSession.h"
-#include "session/SceneSnapshot.h"
+#include "session/Workspace.h"
 #include "ui/DoubleClickWatcher.h"
 #include "ui/ExposeWatcher.h"
 #include "ui/FocusLeaveWatcher.h"
@@ -24,7 +24,6 @@
 #include "ui/ResizeWatcher.h"
 #include "ui/SceneUndo.h"
 #include "view/Canvas.h"
-#include "view/TrailHistory.h"
 
 class QLineEdit;
 
@@ -34,6 +33,7 @@ class DiagnosticsWindow;
 class HelpWindow;
 class HistoryWindow;
 class RunStatusLine;
+class SamplesMenu;
 class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
@@ -52,20 +52,23 @@ struct MainFormEnvironment {
 // The main window `MainForm`: the 3-D view above, the panel `Pan` with the
 // listing, commentary, scene name, display mode, formula, time step, run
 // controls, view buttons and parameter fields below, and the menus. It owns
-// the program's state; creating it runs the start-up (FormCreate). Its
-// controls are built by MainFormUi; the window connects them to its handlers.
+// the workspace (the state, the engine, the scene session, the run's
+// history, the trails) and shows it; creating it runs the start-up
+// (FormCreate). Its controls are built by MainFormUi; the window connects
+// them to its handlers.
 class TMainForm : public QMainWindow, private MainFormUi {
   Q_OBJECT
  public:
   explicit TMainForm(const MainFormEnvironment& env, QWidget* parent = nullptr);
   ~TMainForm() override;
 
+  // What the window works on: the state, the engine, the scene session,
+  // the run's history, the trails and the diagnostics series.
+  Workspace& workspace() { return work_; }
+  const Workspace& workspace() const { return work_; }
   // The program's state.
   Global& state() { return g_; }
   const Global& state() const { return g_; }
-  // The step engine the window's runs step on, for benchmarks and tests
-  // (its thread setting, what its steps did).
-  Stepper& stepper() { return stepper_; }
 
   // The law's settings as the controls stand: formula, "PES" switches,
   // display mode, "Cool".
@@ -82,6 +85,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
 
   // Opens the scene file at `path` as File > Open does once a file is chosen.
   void openScene(const QString& path);
+  // The same for a path given as the file system's bytes (the command line).
+  void openSceneFile(const std::string& path);
 
   // The About box "About" shows; without one the window makes its own.
   void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
@@ -95,18 +100,11 @@ class TMainForm : public QMainWindow, private MainFormUi {
   DiagnosticsWindow* diagnosticsWindow() const { return diagnostics_; }
   // The status line under the bottom panel.
   RunStatusLine* runStatusLine() const { return statusLine_; }
-  // The trails drawn while View > "Trails" is ticked.
-  const TrailHistory& trails() const { return trails_; }
 
-  // The undo of the scene's changes (Edit menu), the last run's history
-  // (View > History...) and its window once shown.
+  // The undo of the scene's changes (Edit menu) and the window of the last
+  // run's history (View > History...) once shown.
   SceneUndo& sceneUndo() { return undo_; }
-  const RunHistory& runHistory() const { return history_; }
   HistoryWindow* historyWindow() const { return historyWindow_; }
-  // Keeps the next runs' histories within `bytes` of snapshots; 0 keeps none.
-  void setHistoryBound(std::size_t bytes);
-  // The scene as it stands with the memo and the law settings, as undo keeps it.
-  SceneSnapshot sceneSnapshot() const;
 
  private slots:
   // Handlers of the window's controls, menus and timer, named after them.
@@ -140,6 +138,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void Open1Click();
   void Save1Click();
   void Saveas1Click();
+  // File > "Samples": opens the sample at this index of its catalog with
+  // the law settings it is meant for.
+  void SamplesClick(int index);
   void Null00Click();
   // Exports of the File menu: the drawing area as a PNG picture, the 60 taon
   // slots as CSV text.
@@ -194,12 +195,14 @@ class TMainForm : public QMainWindow, private MainFormUi {
 
   // Start-up and the scene commands.
   void FormCreate();
-  void SaveSceneAs();
+  // openScene, and once the scene is taken in, the law settings `law` when given.
+  void openSceneWith(const std::string& path, const std::optional<LawSettings>& law);
+  // Save As with a name asked for; true when the scene was saved.
+  bool SaveSceneAs();
   void LoadComment();
   // Asks about typed commentary before a load at commentPath would replace it.
   void askBeforeCommentIsReplaced(const std::string& commentPath);
   bool commentHasUnsavedText() const;
-  std::string startFile() const;
   void showIoError(const std::string& error);
   // Writes an export's bytes to the chosen file; a failure is reported.
   void writeExport(const QString& chosen, const void* data, std::size_t size);
@@ -207,6 +210,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // Undo, the run's history and the question before unsaved work is
   // replaced or closed, in MainFormUndo.cpp.
   void connectUndo();
+  // The memo's text as a snapshot keeps it.
+  std::string memoBytes() const;
   void restoreScene(const SceneSnapshot& s);
   void setLawSettings(const LawSettings& s);
   void refreshAfterRestore();
@@ -219,13 +224,11 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void finishRun(std::int64_t steps);
   // A run begins: its entry's first state and its history's.
   void startRunRecord();
-  // After a run's step and the messages after it: the state the next step starts from.
-  void recordRunStep(std::int64_t stepsMade);
   // Runs `action` now, or once the run going is stopped and recorded.
   void afterStopping(std::function<void()> action);
 
   // Run control.
-  std::int64_t RunSteps(int startCount);
+  std::int64_t RunSteps();
   void setGoKind(GoKind kind);
   void enterIdleControls();
   void setImagesEnabled(bool enabled);
@@ -249,11 +252,12 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void groupFieldExit(int index);
   void openHelp(const QString& fileName);
 
-  Global g_;
-  Stepper stepper_;
   QString startFilePath_;
-  // The scene commands on g_ and the start file; made after both.
-  SceneSession session_;
+  // Made after startFilePath_, which it takes.
+  Workspace work_;
+  // The workspace's state and scene session, which the handlers show and call.
+  Global& g_;
+  SceneSession& session_;
   UserPrompts& prompts_;
   SceneFileDialogs& dialogs_;
   QString helpFolder_;
@@ -263,14 +267,11 @@ class TMainForm : public QMainWindow, private MainFormUi {
   HistoryWindow* historyWindow_ = nullptr;
   // Undo of the scene's changes; made after the session and the controls it reads.
   SceneUndo undo_;
-  RunHistory history_;
-  bool keepHistory_ = true;
-  bool running_ = false;                // between a run's first step and its entry
   std::function<void()> afterRun_;      // waits for the run going to end
   RunStatusLine* statusLine_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
-  TrailHistory trails_{kDefaultTrailLength};
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
+  SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it

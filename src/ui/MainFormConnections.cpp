@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,8 @@
 #include "ui/MainForm.h"
 #include "ui/ParameterField.h"
 #include "ui/ShortcutPriority.h"
+#include "ui/SamplesMenu.h"
+#include "ui/SceneNameText.h"
 #include "ui/ThreadsMenu.h"
 
 namespace orb {
@@ -83,9 +86,14 @@ void TMainForm::connectControls() {
   connect(Trails1, &QAction::triggered, this, &TMainForm::Trails1Click);
   connect(TrailLength, &QMenu::triggered, this, &TMainForm::TrailLengthClick);
   // The engine's thread setting, after the trails in the View menu.
-  threadsMenu_ = new ThreadsMenu(stepper_.MachineThreads(), this);
+  threadsMenu_ = new ThreadsMenu(work_.Engine().MachineThreads(), this);
   findChild<QMenu*>(QStringLiteral("View1"))->addMenu(threadsMenu_);
-  connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { stepper_.SetThreads(threads); });
+  connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { work_.Engine().SetThreads(threads); });
+  // The sample scenes, below Open in the File menu.
+  samplesMenu_ = new SamplesMenu(
+      FindSampleCatalog(InstalledSampleFolder(FileSystemName(QCoreApplication::applicationDirPath()))), this);
+  findChild<QMenu*>(QStringLiteral("File1"))->insertMenu(Save1, samplesMenu_);
+  connect(samplesMenu_, &SamplesMenu::sampleChosen, this, &TMainForm::SamplesClick);
 
   connect(canvas_, &CanvasWidget::realPaint, this, &TMainForm::FormPaint);
   connect(canvas_, &CanvasWidget::mousePressed, this, &TMainForm::FormMouseDown);

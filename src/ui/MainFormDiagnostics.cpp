@@ -15,20 +15,16 @@ namespace orb {
 
 void TMainForm::createRunWatchers() {
   statusLine_ = new RunStatusLine(
-      [this] { return RunStatus{g_.StepCount, g_.SimulatedTime, lawSettings(), !g_.Stopped, stepper_.LastStepThreadCount()}; },
+      [this] { return RunStatus{g_.StepCount, g_.SimulatedTime, lawSettings(), !g_.Stopped, work_.Engine().LastStepThreadCount()}; },
       this);
   setStatusBar(statusLine_);
   // The status line goes below the client area, which keeps its design size.
   resize(width(), height() + RunStatusLine::kHeight);
-  diagnostics_ = new DiagnosticsWindow(g_, [this] { return lawSettings(); }, prompts_, dialogs_, this);
+  diagnostics_ = new DiagnosticsWindow(g_, [this] { return lawSettings(); }, work_.Series(), prompts_, dialogs_, this);
 }
 
 void TMainForm::sceneLoaded() {
-  trails_.clear();
-  // The history is that of the scene shown: the last run's states belong to
-  // the scene before (undo still reaches them). A run going on keeps none
-  // of the new scene's, since its steps count from the old scene's start.
-  history_.Clear();
+  work_.SceneReplaced();
   if (historyWindow_) historyWindow_->setSteps({});
   diagnostics_->noteSceneLoaded();
   statusLine_->refresh();
@@ -44,12 +40,12 @@ void TMainForm::Diagnostics1Click() {
 
 void TMainForm::Trails1Click() {
   // A trail starts where the taons are when it is ticked.
-  trails_.clear();
+  work_.Trails().clear();
   RedrawView();
 }
 
 void TMainForm::TrailLengthClick(QAction* length) {
-  trails_.setLength(static_cast<std::size_t>(length->data().toInt()));
+  work_.Trails().setLength(static_cast<std::size_t>(length->data().toInt()));
   RedrawView();
 }
 

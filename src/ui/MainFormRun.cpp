@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "dynamics/RunLoop.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
@@ -67,33 +66,22 @@ void TMainForm::GoClick() {
   SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
   runStarting();
   startRunRecord();
-  finishRun(RunSteps(g_.StepCount));
+  finishRun(RunSteps());
   // The last step's figures at once, not at the status line's next look.
   statusLine_->refresh();
 }
 
-std::int64_t TMainForm::RunSteps(int startCount) {
-  // The loop counts on its own; StepCount is only written here.
-  const std::uint32_t startCounter = static_cast<std::uint32_t>(startCount);
-  // The next step's forces are computed while the window draws, lists and
-  // handles its messages; the step takes them up if nothing they depend on
-  // changed meanwhile.
-  const RunResult run = RunScene(
-      stepper_, g_, [this] { return lawSettings(); },  // as the controls stand after the last messages
-      [this, startCounter](std::int64_t stepsMade) {
-        g_.StepCount = static_cast<std::int32_t>(startCounter + static_cast<std::uint32_t>(stepsMade));
-        // The step just made used the Dt that stands: it changes only in the messages below.
-        g_.SimulatedTime += g_.Dt;
-        if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
-        drawTaons();
-        canvas_->present();
-        if (ShowList->isChecked()) FillListing();
-        emit stepCompleted(g_.StepCount);
-        QCoreApplication::processEvents();
-        // Kept after the messages: the state and the controls' settings the next step starts from.
-        recordRunStep(stepsMade);
-        return g_.Stopped ? RunControl::Stop : RunControl::GoOn;
-      });
+std::int64_t TMainForm::RunSteps() {
+  // Each step takes the law settings as the controls stand after the last messages.
+  const RunResult run = work_.Run([this](std::int64_t) {
+    if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
+    drawTaons();
+    canvas_->present();
+    if (ShowList->isChecked()) FillListing();
+    emit stepCompleted(g_.StepCount);
+    QCoreApplication::processEvents();
+    return g_.Stopped ? RunControl::Stop : RunControl::GoOn;
+  });
   if (run.end == RunEnd::FloatFault) {
     // The step was discarded whole: the run ends at the last good step.
     enterIdleControls();

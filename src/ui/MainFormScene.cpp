@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "session/NonFiniteTaons.h"
 #include "storage/CommentFile.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
@@ -12,6 +13,7 @@
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
+#include "ui/SamplesMenu.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
@@ -26,7 +28,7 @@ void TMainForm::New1Click() {
   if (editDialog_->exec() != QDialog::Accepted) return;
 
   undo_.begin();
-  session_.UseEditedScene();
+  session_.TakeInEditedScene();
   sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
@@ -40,6 +42,7 @@ void TMainForm::New1Click() {
   // The editor's OK wrote the scene to its file.
   undo_.end(QStringLiteral("New"));
   if (!undo_.changing()) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Open1Click() {
@@ -49,9 +52,19 @@ void TMainForm::Open1Click() {
   openScene(chosen);
 }
 
-void TMainForm::openScene(const QString& chosen) {
-  const std::string path = FileSystemName(chosen);
+void TMainForm::SamplesClick(int index) {
+  if (!maybeSaveChanges()) return;
+  const SampleCatalog& catalog = samplesMenu_->catalog();
+  if (index < 0 || static_cast<std::size_t>(index) >= catalog.samples.size()) return;
+  const SampleScene& sample = catalog.samples[static_cast<std::size_t>(index)];
+  openSceneWith(catalog.pathOf(sample), sample.law);
+}
 
+void TMainForm::openScene(const QString& chosen) { openSceneFile(FileSystemName(chosen)); }
+
+void TMainForm::openSceneFile(const std::string& path) { openSceneWith(path, std::nullopt); }
+
+void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSettings>& law) {
   SceneToOpen scene;
   if (const Outcome<OpenResult> read = session_.ReadSceneToOpen(path, scene); read.result != OpenResult::Read) {
     ShowSessionMessage(prompts_, this, read.message);
@@ -66,6 +79,8 @@ void TMainForm::openScene(const QString& chosen) {
     ShowSessionMessage(prompts_, this, taken.message);
     return;
   }
+  // Within the Open's undo entry, so that undo puts the controls back too.
+  if (law) setLawSettings(*law);
   sceneLoaded();
 
   Go->setEnabled(true);
@@ -79,16 +94,22 @@ void TMainForm::openScene(const QString& chosen) {
   LoadComment();
   undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));
   if (!undo_.changing()) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Save1Click() {
+  // A sample that came with the program stays as it came: it is saved under another name.
+  if (samplesMenu_->holds(g_.SceneFileName)) {
+    Saveas1Click();
+    return;
+  }
   // A file that could not be read, or that another program changed since,
   // is replaced only when the user says so.
   if (const Outcome<SaveCheck> check = session_.CheckBeforeSave(); check.result != SaveCheck::Clear) {
     if (!prompts_.askYesNoDefaultNo(this, QString::fromStdString(check.message.text))) return;
   }
   const Outcome<SaveResult> saved = session_.Save();
-  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
+  if (saved.result == SaveResult::Saved && !work_.Running()) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
 }
 
@@ -96,15 +117,16 @@ void TMainForm::Saveas1Click() {
   if (session_.SavesAllowed()) SaveSceneAs();
 }
 
-void TMainForm::SaveSceneAs() {
+bool TMainForm::SaveSceneAs() {
   const QString chosen = dialogs_.chooseSceneToSave(this);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return false;
   const Outcome<SaveResult> saved = session_.SaveAs(FileSystemName(chosen));
   // A failed scene write keeps the old name; a failed start file does not.
   if (saved.result == SaveResult::Saved || saved.result == SaveResult::StartFileNotWritten)
     ShowFromStart(FName, DisplayName(g_.SceneFileName));
-  if (saved.result == SaveResult::Saved && !running_) undo_.stack().setClean();
+  if (saved.result == SaveResult::Saved && !work_.Running()) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
+  return saved.result == SaveResult::Saved;
 }
 
 void TMainForm::Null00Click() {

@@ -15,6 +15,7 @@
 #include "ui/DoubleClickLabel.h"
 #include "ui/EditDlg.h"
 #include "ui/HistoryWindow.h"
+#include "ui/SamplesMenu.h"
 #include "ui/MainForm.h"
 #include "ui/RunStatusLine.h"
 #include "ui/SceneNameText.h"
@@ -29,20 +30,9 @@ namespace {
 // not taken for the item's Alt letter.
 QString MenuText(QString name) { return name.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
-// The memo's text as a snapshot keeps it, and back.
-std::string MemoBytes(const QString& text) { return text.toStdString(); }
-QString MemoText(const std::string& bytes) { return QString::fromStdString(bytes); }
-
 }  // namespace
 
-SceneSnapshot TMainForm::sceneSnapshot() const {
-  return TakeSnapshot(g_, lawSettings(), MemoBytes(Comment->toPlainText()));
-}
-
-void TMainForm::setHistoryBound(std::size_t bytes) {
-  keepHistory_ = bytes > 0;
-  history_ = RunHistory(bytes);
-}
+std::string TMainForm::memoBytes() const { return Comment->toPlainText().toStdString(); }
 
 void TMainForm::setEditDialog(TEditDlg* dialog) {
   if (editDialog_) disconnect(editDialog_, nullptr, this, nullptr);
@@ -57,11 +47,11 @@ void TMainForm::connectUndo() {
   const auto showUndo = [this, &stack] {
     Undo1->setText(stack.canUndo() ? QStringLiteral("&Undo %1").arg(MenuText(stack.undoText())) : QStringLiteral("&Undo"));
     // During a run, undo stops it and undoes the run.
-    Undo1->setEnabled(stack.canUndo() || running_);
+    Undo1->setEnabled(stack.canUndo() || work_.Running());
   };
   const auto showRedo = [this, &stack] {
     Redo1->setText(stack.canRedo() ? QStringLiteral("&Redo %1").arg(MenuText(stack.redoText())) : QStringLiteral("&Redo"));
-    Redo1->setEnabled(stack.canRedo() && !running_);
+    Redo1->setEnabled(stack.canRedo() && !work_.Running());
   };
   connect(&stack, &QUndoStack::indexChanged, this, [showUndo, showRedo] {
     showUndo();
@@ -80,12 +70,9 @@ void TMainForm::connectUndo() {
 }
 
 void TMainForm::restoreScene(const SceneSnapshot& s) {
-  // The start file follows the entry: otherwise the next start, or a Save
-  // after the scene name was shown again, would take the wrong scene.
-  if (s.StartEntry != g_.StartEntry) ShowSessionMessage(prompts_, this, session_.RestoreStartEntry(s.StartEntry).message);
-  RestoreSnapshot(s, g_);
+  ShowSessionMessage(prompts_, this, work_.Restore(s));
   setLawSettings(s.law);
-  const QString memo = MemoText(s.memo);
+  const QString memo = QString::fromStdString(s.memo);
   if (memo != Comment->toPlainText()) Comment->setPlainText(memo);
   g_.CommentChanged = s.CommentChanged;  // setting the text marked it changed
   refreshAfterRestore();
@@ -107,8 +94,6 @@ void TMainForm::refreshAfterRestore() {
   LTime->setText(QString::number(g_.StepCount));
   ShowParameters();
   FillListing();
-  // The taons jump to the restored places: no trail joins the two scenes.
-  trails_.clear();
   statusLine_->refresh();
   if (g_.SpiralMode)
     drawSpiral();
@@ -117,7 +102,7 @@ void TMainForm::refreshAfterRestore() {
   canvas_->present();
 }
 
-bool TMainForm::sceneModified() const { return running_ || !undo_.stack().isClean(); }
+bool TMainForm::sceneModified() const { return work_.Running() || !undo_.stack().isClean(); }
 
 void TMainForm::updateModified() { setWindowModified(sceneModified()); }
 
@@ -132,6 +117,7 @@ bool TMainForm::maybeSaveChanges() {
     case SaveChoice::Save:
       break;
   }
+  if (samplesMenu_->holds(g_.SceneFileName)) return SaveSceneAs();
   const Outcome<SaveResult> saved = session_.Save();
   ShowSessionMessage(prompts_, this, saved.message);
   if (saved.result != SaveResult::Saved) return false;
@@ -140,7 +126,7 @@ bool TMainForm::maybeSaveChanges() {
 }
 
 void TMainForm::afterStopping(std::function<void()> action) {
-  if (!running_) {
+  if (!work_.Running()) {
     action();
     return;
   }
@@ -149,8 +135,7 @@ void TMainForm::afterStopping(std::function<void()> action) {
 }
 
 void TMainForm::finishRun(std::int64_t steps) {
-  running_ = false;
-  if (keepHistory_) history_.Finish(steps, sceneSnapshot());
+  work_.FinishRun(steps);
   undo_.end((steps == 1 ? QStringLiteral("Run of %1 step") : QStringLiteral("Run of %1 steps"))
                 .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(steps))));
   updateModified();
@@ -161,19 +146,12 @@ void TMainForm::finishRun(std::int64_t steps) {
 }
 
 void TMainForm::startRunRecord() {
-  running_ = true;
+  work_.BeginRun();
   undo_.begin();
-  // A run from a past state starts a new branch: the old run's states stay
-  // reachable through undo.
-  if (keepHistory_) history_.Begin(sceneSnapshot());
   if (historyWindow_) historyWindow_->setSteps({});
   Undo1->setEnabled(true);
   Redo1->setEnabled(false);
   updateModified();
-}
-
-void TMainForm::recordRunStep(std::int64_t stepsMade) {
-  if (keepHistory_ && history_.Wants(stepsMade)) history_.Record(stepsMade, sceneSnapshot());
 }
 
 void TMainForm::Undo1Click() {
@@ -181,7 +159,7 @@ void TMainForm::Undo1Click() {
 }
 
 void TMainForm::Redo1Click() {
-  if (!running_) undo_.redo();
+  if (!work_.Running()) undo_.redo();
 }
 
 void TMainForm::History1Click() {
@@ -190,8 +168,9 @@ void TMainForm::History1Click() {
     connect(historyWindow_, &HistoryWindow::stepChosen, this, &TMainForm::goToHistoryStep);
   }
   std::vector<std::int32_t> steps;
-  steps.reserve(history_.Entries().size());
-  for (const RunHistory::Entry& e : history_.Entries()) steps.push_back(e.scene.StepCount);
+  const std::vector<RunHistory::Entry>& entries = work_.History().Entries();
+  steps.reserve(entries.size());
+  for (const RunHistory::Entry& e : entries) steps.push_back(e.scene.StepCount);
   historyWindow_->setSteps(std::move(steps));
   historyWindow_->show();
   historyWindow_->raise();
@@ -199,8 +178,9 @@ void TMainForm::History1Click() {
 
 void TMainForm::goToHistoryStep(int index) {
   // The window shows no timeline during a run; the history is the last run's.
-  if (running_ || index < 0 || static_cast<std::size_t>(index) >= history_.Entries().size()) return;
-  const SceneSnapshot& s = history_.Entries()[static_cast<std::size_t>(index)].scene;
+  const std::vector<RunHistory::Entry>& entries = work_.History().Entries();
+  if (work_.Running() || index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
+  const SceneSnapshot& s = entries[static_cast<std::size_t>(index)].scene;
   undo_.begin();
   restoreScene(s);
   undo_.end(QStringLiteral("Go to Step %1").arg(s.StepCount));

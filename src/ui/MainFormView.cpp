@@ -23,7 +23,8 @@ DrawingArea TMainForm::drawingArea() const { return {Bevel->x(), Bevel->y(), out
 // Through the drawing every picture of the view shares (render/ViewImage.h),
 // so that tgrv's and the module's pictures have the window's pixels.
 void TMainForm::drawTaons() {
-  const TaonLook look{lawSettings().mode, ViewSettings::DefaultPointSize, Trails1->isChecked() ? &trails_ : nullptr};
+  const TaonLook look{lawSettings().mode, ViewSettings::DefaultPointSize,
+                      Trails1->isChecked() ? &work_.Trails() : nullptr};
   DrawTaonsImage(g_, canvas_->image(), canvas_->dirt(), canvasFont_, drawingArea(), look);
 }
 

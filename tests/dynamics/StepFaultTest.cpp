@@ -8,6 +8,8 @@
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
 #include "testkit/DynamicsFixtures.h"
+#include "testkit/LiteralLaw.h"
+#include "testkit/ShellParameterCases.h"
 
 namespace orb {
 namespace {
@@ -151,6 +153,30 @@ TEST(StepFaults, CallersFlagsAreKept) {
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
   std::feclearexcept(FE_ALL_EXCEPT);
 }
+
+class ShellParameters : public ::testing::TestWithParam<testing::ShellParameterCase> {};
+
+// A zero B, C, D or F fails a step only where the chosen law divides by it;
+// elsewhere the steps are the written law's, bit for bit.
+TEST_P(ShellParameters, FaultOnlyWhereTheLawDividesByThem) {
+  const testing::ShellParameterCase& c = GetParam();
+  Stepper engine;
+  Global g = MakeSixtyTaonScene();
+  c.arrange(g);
+  Global written = g;
+  for (int step = 1; step <= 3; ++step) {
+    const StepResult want = literal::StepScene(written, c.settings);
+    ASSERT_EQ(want, c.faults ? StepResult::FloatFault : StepResult::Ok) << "the written law, step " << step;
+    EXPECT_EQ(StepScene(engine, g, c.settings), want) << step;
+    EXPECT_TRUE(SameStepState(g, written)) << step;
+    if (c.faults) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellParameters, ::testing::ValuesIn(testing::ShellParameterCases()),
+                         [](const ::testing::TestParamInfo<testing::ShellParameterCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace orb

@@ -103,7 +103,7 @@ TEST_F(SessionTest, NewFromTheFigureWritesTheEditedSceneAndUsesIt) {
   const std::string s = PathOf("new.tgrv");
 
   ASSERT_EQ(Session().WriteEditedScene(s).result, SaveResult::Saved);
-  Session().UseEditedScene();
+  Session().TakeInEditedScene();
   EXPECT_FALSE(g.SpiralMode);
   EXPECT_EQ(g.StepCount, 0);
   EXPECT_EQ(g.SceneFileName, s);

@@ -50,10 +50,8 @@ class SaveCheckTest : public SessionTest {
         break;
       case Came::EditorOk: {
         UseScene("other.tgrv", SceneB());
-        // The editor writes through a session of its own on the same state.
-        SceneSession editor(g, StartPath());
-        EXPECT_EQ(editor.WriteEditedScene(ring).result, SaveResult::Saved);
-        Session().UseEditedScene();
+        EXPECT_EQ(Session().WriteEditedScene(ring).result, SaveResult::Saved);
+        Session().TakeInEditedScene();
         break;
       }
     }
@@ -219,13 +217,12 @@ TEST_F(SaveCheckTest, NothingIsAskedForTheFigureOrAnUnknownFile) {
   EXPECT_EQ(Session().CheckBeforeSave().result, SaveCheck::Clear);
 }
 
-// The editor's OK that fails to write keeps the name, and what the main
-// session knew of that file stays.
+// The editor's OK that fails to write keeps the name, and what the session
+// knew of that file stays.
 TEST_F(SaveCheckTest, FailedEditorWriteKeepsWhatWasKnown) {
   const std::string ring = BringIntoUse(Came::Open);
-  SceneSession editor(g, StartPath());
-  ASSERT_EQ(editor.WriteEditedScene(UnderAFile("x.tgrv")).result, SaveResult::SceneNotWritten);
-  Session().UseEditedScene();
+  ASSERT_EQ(Session().WriteEditedScene(UnderAFile("x.tgrv")).result, SaveResult::SceneNotWritten);
+  Session().TakeInEditedScene();
   EXPECT_EQ(Session().CheckBeforeSave().result, SaveCheck::Clear);
   Do(Other::RewroteSameSize, ring);
   EXPECT_EQ(Session().CheckBeforeSave().result, SaveCheck::ChangedElsewhere);

@@ -2,11 +2,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
-#include "DecimalValue.h"
+#include "session/DecimalValue.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
 #include "ToolFixture.h"
@@ -15,7 +16,9 @@
 #include "model/ExtendedBits.h"
 #include "figures/SampleScenes.h"
 #include "storage/SceneFile.h"
+#include "testkit/DynamicsFixtures.h"
 #include "testkit/LiteralLaw.h"
+#include "testkit/ShellParameterCases.h"
 
 namespace tgrv {
 namespace {
@@ -134,6 +137,85 @@ TEST_F(ToolTest, AFaultingStepWritesNothingUnlessAskedToKeepTheLastGoodState) {
   EXPECT_EQ(ReadBytes(PathOf("out.tgrv")), RecordBytes(orb::PackScene(direct)));
 }
 
+// The options that give `run` the law settings `s`.
+std::vector<std::string> LawOptions(const orb::LawSettings& s) {
+  std::vector<std::string> options = {"--formula", s.formula == orb::Formula::PES  ? "PES"
+                                                   : s.formula == orb::Formula::PE ? "PE"
+                                                                                   : "E"};
+  if (s.mode == orb::DisplayMode::Taoscope) options.insert(options.end(), {"--mode", "taoscope"});
+  if (s.Cool) options.push_back("--cool");
+  std::string leaveOut;
+  for (auto [off, digit] : {std::pair{s.LeaveOutT1, "1"}, {s.LeaveOutT2, "2"}, {s.LeaveOutT3, "3"}})
+    if (off) leaveOut += (leaveOut.empty() ? "" : ",") + std::string(digit);
+  if (!leaveOut.empty()) options.insert(options.end(), {"--leave-out", leaveOut});
+  return options;
+}
+
+// A zero B, C, D or F fails the run only where the chosen law divides by
+// it, as the step does; otherwise the run gives the written law's bits.
+TEST_F(ToolTest, ZeroShellParametersFailOnlyWhereTheLawDividesByThem) {
+  for (const orb::testing::ShellParameterCase& c : orb::testing::ShellParameterCases()) {
+    SCOPED_TRACE(c.name);
+    orb::Global scene = orb::MakeSixtyTaonScene();
+    c.arrange(scene);
+    ASSERT_TRUE(orb::WriteSceneFile(PathOf("in.tgrv"), scene).ok());
+    std::remove(PathOf("out.tgrv").c_str());
+    orb::Global written = Loaded(PathOf("in.tgrv"));
+    for (int i = 0; i < (c.faults ? 1 : 3); ++i)
+      ASSERT_EQ(orb::literal::StepScene(written, c.settings),
+                c.faults ? orb::StepResult::FloatFault : orb::StepResult::Ok);
+    std::vector<std::string> args = {"run", PathOf("in.tgrv"), "--steps", "3", "-o", PathOf("out.tgrv")};
+    for (const std::string& option : LawOptions(c.settings)) args.push_back(option);
+    const ToolResult result = Tgrv(args);
+    if (c.faults) {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_NE(result.err.find(": step 1 of 3 failed"), std::string::npos) << result.err;
+      EXPECT_FALSE(Exists("out.tgrv"));
+    } else {
+      ASSERT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(ReadBytes(PathOf("out.tgrv")), RecordBytes(orb::PackScene(written)));
+    }
+  }
+}
+
+// A value that is no finite number in a present taon fails the first step,
+// which writes nothing; in an absent slot it is carried along untouched.
+TEST_F(ToolTest, ANonFiniteValueInAPresentTaonFailsTheFirstStep) {
+  struct Case {
+    const char* name;
+    void (*arrange)(orb::Global&);
+    bool faults;
+  };
+  const Case cases[] = {
+      {"QuietNaNPosition", [](orb::Global& g) { g.X[33] = NAN; }, true},
+      {"QuietNaNVelocity", [](orb::Global& g) { g.W[58] = NAN; }, true},
+      {"InfinitePosition", [](orb::Global& g) { g.Y[2] = -INFINITY; }, true},
+      {"QuietNaNInAnAbsentSlot", [](orb::Global& g) { g.TaonPresent[7] = 0; g.X[7] = NAN; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orb::Global scene = orb::MakeSixtyTaonScene();
+    c.arrange(scene);
+    ASSERT_TRUE(orb::WriteSceneFile(PathOf("in.tgrv"), scene).ok());
+    std::remove(PathOf("out.tgrv").c_str());
+    orb::Global written = Loaded(PathOf("in.tgrv"));
+    const orb::Global read = written;
+    const orb::StepResult want = orb::literal::StepScene(written, {});
+    ASSERT_EQ(want == orb::StepResult::FloatFault, c.faults);
+    const ToolResult result = Tgrv({"run", PathOf("in.tgrv"), "--steps", "2", "-o", PathOf("out.tgrv")});
+    if (c.faults) {
+      EXPECT_TRUE(orb::testing::SameStepState(written, read)) << "the written law publishes nothing";
+      EXPECT_EQ(result.status, 1);
+      EXPECT_NE(result.err.find(": step 1 of 2 failed"), std::string::npos) << result.err;
+      EXPECT_FALSE(Exists("out.tgrv"));
+    } else {
+      ASSERT_EQ(result.status, 0) << result.err;
+      ASSERT_EQ(orb::literal::StepScene(written, {}), orb::StepResult::Ok);
+      EXPECT_EQ(ReadBytes(PathOf("out.tgrv")), RecordBytes(orb::PackScene(written)));
+    }
+  }
+}
+
 // The rows of a diagnostics CSV, split at the commas (no field holds one).
 std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
   std::vector<std::vector<std::string>> rows;
@@ -151,7 +233,7 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
 
 // A figure's text read back to its bits.
 orb::Extended FigureValue(const std::string& text) {
-  const DecimalParse parsed = ParseDecimalText(text);
+  const orb::DecimalParse parsed = orb::ParseDecimalText(text);
   EXPECT_TRUE(parsed.bytes) << text;
   return parsed.bytes ? orb::DecodeExtended(parsed.bytes->data()) : NAN;
 }

@@ -33,6 +33,7 @@
 #include "testkit/WindowFakes.h"
 #include "ui/DistanceCalculator.h"
 #include "ui/EditDlg.h"
+#include "ui/SceneNameText.h"
 #include "ui/UserPrompts.h"
 
 // Readable texts in failure messages.
@@ -77,8 +78,8 @@ class EditDlgTest : public ::testing::Test {
     }
     g.SceneFileName = "old.tgrv";
     startPath = dir.filePath(QStringLiteral("Start.-tg-"));
-    dlg = std::make_unique<TEditDlg>(
-        g, [this] { return taoscope; }, prompts, dialogs, startPath);
+    session = std::make_unique<SceneSession>(g, FileSystemName(startPath));
+    dlg = std::make_unique<TEditDlg>(*session, [this] { return taoscope; }, prompts, dialogs);
     dlg->show();
   }
 
@@ -126,6 +127,7 @@ class EditDlgTest : public ::testing::Test {
   RecordingPrompts prompts;
   ScriptedDialogs dialogs;
   QString startPath;
+  std::unique_ptr<SceneSession> session;  // the main window's, which the editor writes through
   std::unique_ptr<TEditDlg> dlg;
 };
 
@@ -500,8 +502,9 @@ TEST_F(EditDlgTest, OkReportsAFailedSceneWriteAndKeepsTheCurrentScene) {
 }
 
 TEST_F(EditDlgTest, OkReportsAFailedStartFileWrite) {
-  dlg = std::make_unique<TEditDlg>(
-      g, [] { return false; }, prompts, dialogs, dir.filePath(QStringLiteral("missing/Start.-tg-")));
+  dlg.reset();
+  session = std::make_unique<SceneSession>(g, FileSystemName(dir.filePath(QStringLiteral("missing/Start.-tg-"))));
+  dlg = std::make_unique<TEditDlg>(*session, [] { return false; }, prompts, dialogs);
   dlg->show();
   const QString path = dir.filePath(QStringLiteral("new.tgrv"));
   dialogs.savePaths = {path};

@@ -235,26 +235,26 @@ TEST_F(WatchTest, TrailsDrawOnlyWhenTickedAndClearOnLoad) {
   runSteps(300);
   ASSERT_GT(std::abs(g().ScreenX[1] - x1) + std::abs(g().ScreenY[1] - y1), 10);
   EXPECT_EQ(fadedPixels(), 0) << "the usual view has no trails";
-  EXPECT_EQ(form_->trails().size(), 0u);
+  EXPECT_EQ(form_->workspace().Trails().size(), 0u);
 
   child<QAction>("Trails1")->trigger();
   ASSERT_TRUE(child<QAction>("Trails1")->isChecked());
   runSteps(300);
   // One drawing for each step that moved a taon by a pixel, up to 200.
-  const std::size_t held = form_->trails().size();
+  const std::size_t held = form_->workspace().Trails().size();
   EXPECT_GT(held, 10u);
   EXPECT_LE(held, 200u);
   EXPECT_GT(fadedPixels(), 0);
 
   child<QAction>("TrailLength50")->trigger();
-  EXPECT_EQ(form_->trails().length(), 50u);
-  EXPECT_EQ(form_->trails().size(), std::min<std::size_t>(held, 50));
+  EXPECT_EQ(form_->workspace().Trails().length(), 50u);
+  EXPECT_EQ(form_->workspace().Trails().size(), std::min<std::size_t>(held, 50));
 
   triggerAction("Daons1");  // the scene again: a load
-  EXPECT_LE(form_->trails().size(), 1u);
+  EXPECT_LE(form_->workspace().Trails().size(), 1u);
   // Here the reloaded square is shown by the next drawing, which has no trail.
   form_->RedrawView();
-  EXPECT_EQ(form_->trails().size(), 1u);
+  EXPECT_EQ(form_->workspace().Trails().size(), 1u);
   EXPECT_EQ(fadedPixels(), 0);
 }
 

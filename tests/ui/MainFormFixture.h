@@ -78,7 +78,7 @@ class MainFormTest : public ::testing::Test {
         MainFormEnvironment{startPath(), prompts_, dialogs_, helpFolder.isEmpty() ? path("help") : helpFolder});
     TMainForm* form = form_.get();
     editor_ = new TEditDlg(
-        form->state(), [form] { return form->taoscopeSelected(); }, prompts_, dialogs_, startPath(), form);
+        form->workspace().Session(), [form] { return form->taoscopeSelected(); }, prompts_, dialogs_, form);
     form->setEditDialog(editor_);
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));

@@ -12,6 +12,9 @@
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
 #include "ui/ListingModel.h"
+#include "testkit/DynamicsFixtures.h"
+#include "testkit/LiteralLaw.h"
+#include "testkit/ShellParameterCases.h"
 #include "ui/MainFormFixture.h"
 
 namespace orb::test {
@@ -183,23 +186,23 @@ TEST_F(MainFormTest, ThreadsMenuSetsTheEngineAndChangesNoBit) {
   writeStartFile(QFile::encodeName(writeScene(QStringLiteral("sixty.tgrv"), MakeSixtyTaonScene())));
   open();
   EXPECT_TRUE(child<QAction>("Threads0")->isChecked()) << "automatic at start";
-  EXPECT_EQ(form_->stepper().ThreadSetting(), 0);
+  EXPECT_EQ(form_->workspace().Engine().ThreadSetting(), 0);
   const Global start = g();
   runSteps(10);
   const Global automatic = g();
 
   triggerAction("Threads2");
-  EXPECT_EQ(form_->stepper().ThreadSetting(), 2);
+  EXPECT_EQ(form_->workspace().Engine().ThreadSetting(), 2);
   EXPECT_TRUE(child<QAction>("Threads2")->isChecked());
   g() = start;
   runSteps(10);
-  EXPECT_EQ(form_->stepper().LastStepThreadCount(), 2);
+  EXPECT_EQ(form_->workspace().Engine().LastStepThreadCount(), 2);
   for (int k = 1; k <= 60; ++k) {
     SCOPED_TRACE(k);
     EXPECT_TRUE(SameBits(g().X[k], automatic.X[k]) && SameBits(g().V[k], automatic.V[k]));
   }
   triggerAction("Threads0");
-  EXPECT_EQ(form_->stepper().ThreadSetting(), 0);
+  EXPECT_EQ(form_->workspace().Engine().ThreadSetting(), 0);
 }
 
 // Two taons at one place: the first step faults.
@@ -229,6 +232,40 @@ TEST_F(FaultTest, FaultStopsTheRunOnceWithTheStateOfTheLastGoodStep) {
   EXPECT_EQ(g().U, before.U);
   EXPECT_EQ(g().XNext, before.XNext);
   EXPECT_EQ(g().UNext, before.UNext);
+}
+
+// A zero B, C, D or F stops a run only where the chosen law divides by it;
+// otherwise the run makes the written law's steps, as tgrv and the step do.
+TEST_F(FaultTest, ZeroShellParametersStopARunOnlyWhereTheLawDividesByThem) {
+  open();  // on the figure: there is no start file
+  for (const testing::ShellParameterCase& c : testing::ShellParameterCases()) {
+    SCOPED_TRACE(c.name);
+    Global scene = MakeSixtyTaonScene();
+    c.arrange(scene);
+    dialogs_.openPaths = {writeScene(QStringLiteral("zero.tgrv"), scene)};
+    triggerAction("Open1");
+    const LawSettings& s = c.settings;
+    child<QRadioButton>(s.formula == Formula::PES ? "PolyExpSum" : s.formula == Formula::PE ? "PolyExpon" : "Exponential")
+        ->setChecked(true);
+    child<QRadioButton>(s.mode == DisplayMode::Taoscope ? "Taoscope" : "Gravoscope")->setChecked(true);
+    child<QCheckBox>("CheckBox1")->setChecked(s.LeaveOutT1);
+    child<QCheckBox>("CheckBox2")->setChecked(s.LeaveOutT2);
+    child<QCheckBox>("CheckBox3")->setChecked(s.LeaveOutT3);
+    Global written = g();
+    prompts_.errors.clear();
+    if (c.faults) {
+      ASSERT_EQ(literal::StepScene(written, s), StepResult::FloatFault);
+      QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+      EXPECT_EQ(prompts_.errors, std::vector<QString>{QStringLiteral("Invalid floating point operation")});
+      EXPECT_EQ(g().StepCount, 0);
+    } else {
+      for (int step = 0; step < 3; ++step) ASSERT_EQ(literal::StepScene(written, s), StepResult::Ok);
+      runSteps(3);
+      EXPECT_TRUE(prompts_.errors.empty());
+      EXPECT_EQ(g().StepCount, 3);
+    }
+    EXPECT_TRUE(testing::SameStepState(g(), written));
+  }
 }
 
 }  // namespace

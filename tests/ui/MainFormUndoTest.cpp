@@ -248,18 +248,18 @@ TEST_F(UndoTest, UndoPutsTheLawSettingsBack) {
 // written law's state there (an undoable change), and running on from it
 // makes the first run's later states again.
 TEST_F(UndoTest, HistoryGoesBackToAKeptStepAndRunsOnAsBefore) {
-  form_->setHistoryBound(12 * sizeof(SceneSnapshot));
+  form_->workspace().SetHistoryBound(12 * sizeof(SceneSnapshot));
   const Global start = g();
   runSteps(200);
   const Global end = g();
-  ASSERT_GT(form_->runHistory().Spacing(), 1) << "thinned";
+  ASSERT_GT(form_->workspace().History().Spacing(), 1) << "thinned";
   triggerAction("History1");
   HistoryWindow* history = form_->historyWindow();
   ASSERT_NE(history, nullptr);
   auto* timeline = history->findChild<QSlider*>(QStringLiteral("Timeline"));
-  ASSERT_EQ(timeline->maximum() + 1, static_cast<int>(form_->runHistory().Entries().size()));
+  ASSERT_EQ(timeline->maximum() + 1, static_cast<int>(form_->workspace().History().Entries().size()));
   history->choose(3);
-  const int step = form_->runHistory().Entries()[3].scene.StepCount;
+  const int step = form_->workspace().History().Entries()[3].scene.StepCount;
   EXPECT_EQ(history->findChild<QLabel*>(QStringLiteral("ChosenStep"))->text(), QStringLiteral("Step %1").arg(step));
   history->findChild<QPushButton*>(QStringLiteral("GoToStep"))->click();
 
@@ -277,13 +277,13 @@ TEST_F(UndoTest, HistoryGoesBackToAKeptStepAndRunsOnAsBefore) {
 // click on its track goes straight there, and another scene's Open leaves
 // no run of the scene before on it.
 TEST_F(UndoTest, HistoryReachesTheLastStepJumpsToAClickAndFollowsTheScene) {
-  form_->setHistoryBound(12 * sizeof(SceneSnapshot));
+  form_->workspace().SetHistoryBound(12 * sizeof(SceneSnapshot));
   runSteps(43);
   triggerAction("History1");
   HistoryWindow* history = form_->historyWindow();
   auto* timeline = history->findChild<QSlider*>(QStringLiteral("Timeline"));
-  ASSERT_GT(form_->runHistory().Spacing(), 1);
-  EXPECT_EQ(form_->runHistory().Entries().back().scene.StepCount, 43);
+  ASSERT_GT(form_->workspace().History().Spacing(), 1);
+  EXPECT_EQ(form_->workspace().History().Entries().back().scene.StepCount, 43);
   EXPECT_EQ(timeline->value(), timeline->maximum());
   EXPECT_EQ(history->findChild<QLabel*>(QStringLiteral("ChosenStep"))->text(), QStringLiteral("Step 43"));
 
@@ -295,7 +295,7 @@ TEST_F(UndoTest, HistoryReachesTheLastStepJumpsToAClickAndFollowsTheScene) {
 
   dialogs_.openPaths = {other_};
   triggerAction("Open1");
-  EXPECT_TRUE(form_->runHistory().Entries().empty());
+  EXPECT_TRUE(form_->workspace().History().Entries().empty());
   EXPECT_EQ(history->findChild<QLabel*>(QStringLiteral("ChosenStep"))->text(), QStringLiteral("No finished run"));
   EXPECT_FALSE(timeline->isEnabled());
 }

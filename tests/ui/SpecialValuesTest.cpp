@@ -202,6 +202,23 @@ TEST_F(SpecialValuesTest, ViewDrawsOnlyTheFiniteTaonsAndTheSpinTimerStaysQuiet) 
   EXPECT_TRUE(SameBitsAsLoaded(g(), loaded_));
 }
 
+// Open, start-up and the reload name the present taons that hold such a
+// value (taon 3 in its velocities only), and only them: none goes on unseen.
+TEST_F(SpecialValuesTest, OpenStartUpAndReloadNameTheTaonsThatAreNoFiniteNumbers) {
+  const std::vector<QString> notice = {QStringLiteral(
+      "Taons 1, 2, 3, 5, 6 hold values that are no finite numbers (NAN or INF). A taon without a finite position is "
+      "not drawn, and a run stops at its first step with \"Invalid floating point operation\".")};
+  EXPECT_EQ(prompts_.notices, notice) << "Open";
+  prompts_.notices.clear();
+  restart();  // the start file names the scene just opened
+  EXPECT_EQ(prompts_.notices, notice) << "start-up";
+  prompts_.notices.clear();
+  triggerAction("Daons1");
+  EXPECT_EQ(prompts_.notices, notice) << "reload";
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_TRUE(SameBitsAsLoaded(g(), loaded_));
+}
+
 TEST_F(SpecialValuesTest, RunStopsAtOnceWithOneFaultMessageAndLosesNothing) {
   int steps = 0;
   QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int) { ++steps; });

@@ -2,6 +2,7 @@
 
 #include "PrintableText.h"
 
+#include <charconv>
 #include <cstdint>
 #include <span>
 
@@ -10,6 +11,11 @@
 namespace tgrv {
 
 void Report(ToolIo& io, std::string_view line) { io.err << PrintableText(line) << "\n"; }
+
+bool ReadCount(const std::string& text, std::int64_t& value) {
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && text[0] != '-' && ec == std::errc() && ptr == text.data() + text.size();
+}
 
 int UsageError(ToolIo& io, const std::string& command, const std::string& message) {
   Report(io, "tgrv " + command + ": " + message);

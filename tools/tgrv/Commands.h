@@ -43,6 +43,8 @@ int NewCommand(const std::vector<std::string>& words, ToolIo& io);
 int RunCommand(const std::vector<std::string>& words, ToolIo& io);
 int DiffCommand(const std::vector<std::string>& words, ToolIo& io);
 int StatsCommand(const std::vector<std::string>& words, ToolIo& io);
+int PerturbCommand(const std::vector<std::string>& words, ToolIo& io);
+int DivergeCommand(const std::vector<std::string>& words, ToolIo& io);
 // In the render library (tgrv_render).
 int RenderCommand(const std::vector<std::string>& words, ToolIo& io);
 

@@ -1,0 +1,67 @@
+// The window's work without the window: snapshots, runs and their history.
+#include "session/Workspace.h"
+
+#include <utility>
+
+namespace orb {
+
+Workspace::Workspace(std::string startFilePath, FrontEndScene frontEnd)
+    : session_(g_, std::move(startFilePath)), frontEnd_(std::move(frontEnd)) {}
+
+SceneSnapshot Workspace::Snapshot() const { return TakeSnapshot(g_, frontEnd_.lawSettings(), frontEnd_.memo()); }
+
+SessionMessage Workspace::Restore(const SceneSnapshot& s) {
+  // The start file follows the entry: otherwise the next start, or a Save
+  // after the scene name was shown again, would take the wrong scene.
+  SessionMessage message;
+  if (s.StartEntry != g_.StartEntry) message = session_.RestoreStartEntry(s.StartEntry).message;
+  RestoreSnapshot(s, g_);
+  // The taons jump to the restored places.
+  trails_.clear();
+  return message;
+}
+
+void Workspace::SceneReplaced() {
+  trails_.clear();
+  // Undo still reaches the last run's states. A run going on keeps none of
+  // the new scene's, since its steps count from the old scene's start.
+  history_.Clear();
+  series_.clear();
+}
+
+void Workspace::SetHistoryBound(std::size_t bytes) {
+  keepHistory_ = bytes > 0;
+  history_ = RunHistory(bytes);
+}
+
+void Workspace::BeginRun() {
+  running_ = true;
+  // A run from a past state starts a new branch: the old run's states stay
+  // reachable through undo.
+  if (keepHistory_) history_.Begin(Snapshot());
+}
+
+RunResult Workspace::Run(const AfterStepCallback& show) {
+  // The loop counts on its own; StepCount is only written here, wrapping as
+  // the stored 32-bit counter does.
+  const std::uint32_t startCounter = static_cast<std::uint32_t>(g_.StepCount);
+  // The next step's forces are computed while the front end shows the step
+  // and handles its messages; the step takes them up if nothing they depend
+  // on changed meanwhile.
+  return RunScene(stepper_, g_, frontEnd_.lawSettings, [this, startCounter, &show](std::int64_t stepsMade) {
+    g_.StepCount = static_cast<std::int32_t>(startCounter + static_cast<std::uint32_t>(stepsMade));
+    // The step just made used the Dt that stands: it changes only in the messages `show` processes.
+    g_.SimulatedTime += g_.Dt;
+    const RunControl control = show(stepsMade);
+    // Kept after the messages: the state and the settings the next step starts from.
+    if (keepHistory_ && history_.Wants(stepsMade)) history_.Record(stepsMade, Snapshot());
+    return control;
+  });
+}
+
+void Workspace::FinishRun(std::int64_t steps) {
+  running_ = false;
+  if (keepHistory_) history_.Finish(steps, Snapshot());
+}
+
+}  // namespace orb
