@@ -40,7 +40,8 @@ namespace orb {
 TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
     : QMainWindow(parent),
       startFilePath_(env.startFilePath),
-      work_(FileSystemName(startFilePath_), {[this] { return lawSettings(); }, [this] { return memoBytes(); }}),
+      work_(FileSystemName(startFilePath_),
+            {[this] { return lawSettings(); }, [this] { return memoBytes(); }, [this] { return shownFields_; }}),
       g_(work_.State()),
       session_(work_.Session()),
       prompts_(env.prompts),
@@ -151,6 +152,7 @@ void TMainForm::ShowParameters() {
   const Extended values[15] = {g_.A1, g_.B1, g_.C1, g_.D1, g_.F1, g_.A2, g_.B2, g_.C2,
                                g_.D2, g_.F2, g_.A3, g_.B3, g_.C3, g_.D3, g_.F3};
   for (int i = 0; i < 15; ++i) ShowFromStart(groupFields_[i], NumberToText(values[i]));
+  shownFields_ = fieldTexts();
 }
 
 bool TMainForm::readField(QLineEdit* field, Extended& target) {
@@ -170,6 +172,7 @@ void TMainForm::EditDTExit() {
   if (EditDT->text() == NumberToText(g_.Dt)) return;
   undo_.begin();
   readField(EditDT, g_.Dt);
+  shownFields_.dt = EditDT->text().toStdString();
   undo_.end(QStringLiteral("Change Dt"));
 }
 
@@ -181,6 +184,7 @@ void TMainForm::groupFieldExit(int index) {
   if (groupFields_[index]->text() == NumberToText(*parameters[index])) return;
   undo_.begin();
   readField(groupFields_[index], *parameters[index]);
+  shownFields_.parameters[static_cast<std::size_t>(index)] = groupFields_[index]->text().toStdString();
   undo_.end(QStringLiteral("Change %1").arg(QLatin1StringView(LawParameters[static_cast<std::size_t>(index)].name)));
 }
 

@@ -21,9 +21,9 @@ namespace orb {
 
 void TMainForm::New1Click() {
   if (!editDialog_) return;
-  if (!maybeSaveChanges()) return;
-  // Whatever the editor wrote into the state stays, also when it is cancelled;
-  // each of its changes is an undo entry of its own.
+  // No question first: the editor replaces nothing. Whatever it wrote into
+  // the state stays, also when it is cancelled; each of its changes is an
+  // undo entry of its own, and its OK writes a new file.
   if (editDialog_->exec() != QDialog::Accepted) return;
 
   undo_.begin();
@@ -99,15 +99,16 @@ void TMainForm::Saveas1Click() {
   if (session_.SavesAllowed()) SaveSceneAs();
 }
 
-void TMainForm::SaveSceneAs() {
+bool TMainForm::SaveSceneAs() {
   const QString chosen = dialogs_.chooseSceneToSave(this);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return false;
   const Outcome<SaveResult> saved = session_.SaveAs(FileSystemName(chosen));
   // A failed scene write keeps the old name; a failed start file does not.
   if (saved.result == SaveResult::Saved || saved.result == SaveResult::StartFileNotWritten)
     ShowFromStart(FName, DisplayName(g_.SceneFileName));
   if (saved.result == SaveResult::Saved && !work_.Running()) undo_.stack().setClean();
   ShowSessionMessage(prompts_, this, saved.message);
+  return saved.result == SaveResult::Saved;
 }
 
 void TMainForm::Null00Click() {
