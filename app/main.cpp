@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
   MainForm.setAboutBox(&AboutBox);
 
   MainForm.show();
-  if (const QString scene = orb::SceneArgument(QApplication::arguments()); !scene.isEmpty())
-    MainForm.openScene(scene);
+  // The arguments as the bytes given (what Qt's own options left of them):
+  // a scene name that is not valid UTF-8 still names its file.
+  if (const std::string scene = orb::SceneArgument(std::vector<std::string>(argv, argv + argc)); !scene.empty())
+    MainForm.openSceneFile(scene);
   return app.exec();
 }

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 
@@ -8,6 +9,8 @@
 #include "TerminalProgress.h"
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
+#include "session/StopCondition.h"
+#include "session/TwinRun.h"
 
 namespace tgrv {
 namespace {
@@ -40,6 +43,54 @@ void ToolRun(benchmark::State& state, orb::Formula formula) {
       break;
     }
     benchmark::DoNotOptimize(g.X);
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+// "tgrv run --until CONDITION" with a condition that never holds: the steps
+// and the condition's figure after each.
+void ToolRunUntil(benchmark::State& state, orb::Formula formula, const char* condition) {
+  const orb::Global start = orb::MakeSixtyTaonScene();
+  const orb::LawSettings settings = SettingsWith(formula);
+  std::ostringstream unused;
+  orb::Stepper engine;
+  for (auto _ : state) {
+    state.PauseTiming();
+    orb::Global g = start;
+    state.ResumeTiming();
+    TerminalProgress progress(unused, false);
+    orb::StopWatch watch(*orb::ParseStopCondition(condition).condition, settings);
+    watch.Start(g);
+    const RunOutcome outcome = RunSceneSteps(engine, g, settings, kSteps, {&progress}, &watch);
+    if (outcome.Faulted() || outcome.event) {
+      state.SkipWithError("a step faulted or the condition held");
+      break;
+    }
+    benchmark::DoNotOptimize(g.X);
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+// "tgrv diverge": two scenes a step, in lockstep, a row every 100 steps.
+void Diverge(benchmark::State& state, orb::Formula formula) {
+  const orb::Global start = orb::MakeSixtyTaonScene();
+  const orb::LawSettings settings = SettingsWith(formula);
+  orb::Stepper engineA, engineB;
+  for (auto _ : state) {
+    state.PauseTiming();
+    orb::Global a = start, b = start;
+    b.X[20] = nextafterl(b.X[20], 1);
+    state.ResumeTiming();
+    const orb::TwinRunOutcome outcome =
+        orb::RunTwins(engineA, a, engineB, b, settings, kSteps, 100, [](const orb::TwinDivergence& d) {
+          benchmark::DoNotOptimize(d.maxUlp);
+          return true;
+        });
+    if (outcome.faultedScene != 0) {
+      state.SkipWithError("a step faulted");
+      break;
+    }
+    benchmark::DoNotOptimize(a.X);
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
@@ -92,6 +143,16 @@ void ToolRunBareStep(benchmark::State& state, orb::Formula formula) {
 
 BENCHMARK_CAPTURE(ToolRun, E, orb::Formula::E)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ToolRunBareStep, E, orb::Formula::E)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Named as runs of ToolRun/E, with which they compare.
+[[maybe_unused]] const auto* const kUntilClosest =
+    benchmark::RegisterBenchmark("ToolRun/E/until:closest", ToolRunUntil, orb::Formula::E, "closest < 1e-30")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+[[maybe_unused]] const auto* const kUntilDrift =
+    benchmark::RegisterBenchmark("ToolRun/E/until:drift", ToolRunUntil, orb::Formula::E, "drift > 1e30")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+BENCHMARK_CAPTURE(Diverge, E, orb::Formula::E)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ToolRunRecording, E, orb::Formula::E)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ToolRun, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ToolRunBareStep, PE, orb::Formula::PE)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -17,8 +17,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 # The package carries no debugging symbols; the default build keeps them.
 set(CPACK_STRIP_FILES ON)
 
-set(ORB_PACKAGE_MAINTAINER "The Orbilume developers" CACHE STRING
-  "Maintainer field of the Debian package (a name and an <address>)")
+# Debian's tools require a name and an address.
+set(ORB_MAINTAINER "The Orbilume developers <orbilume@users.noreply.github.com>" CACHE STRING
+  "Maintainer field of the Debian package and its changelog (a name and an <address>)")
+set(ORB_PACKAGE_MAINTAINER "${ORB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORB_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -41,6 +43,8 @@ list(JOIN ORB_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Updating the MIME, desktop-entry and icon caches is left to the triggers of
 # shared-mime-info, desktop-file-utils and hicolor-icon-theme, which run on
 # install and on removal; the package needs no maintainer scripts.
+
+include(${CMAKE_CURRENT_LIST_DIR}/PackageDocs.cmake)
 
 # `make package_source` packs the sources, never a build or the history.
 set(CPACK_SOURCE_GENERATOR TGZ)

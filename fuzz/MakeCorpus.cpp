@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DecimalValue.h"
+#include "session/DecimalValue.h"
 #include "SceneText.h"
 #include "figures/SampleScenes.h"
 #include "storage/ExtendedCodec.h"
@@ -199,10 +199,10 @@ void WriteSceneTexts() {
 void WriteDecimalTexts() {
   for (const NamedValue& v : SpecialValues) {
     const ExtendedBytes bytes = orb::EncodeExtended(v.value);
-    Write("decimal_text", std::string(v.name) + ".txt", tgrv::DecimalText(bytes));
+    Write("decimal_text", std::string(v.name) + ".txt", orb::DecimalText(bytes));
     Write("decimal_text", std::string(v.name) + ".x87", View(bytes));
   }
-  for (const NamedPattern& p : InvalidPatterns) Write("decimal_text", std::string(p.name) + ".txt", tgrv::DecimalText(p.bytes));
+  for (const NamedPattern& p : InvalidPatterns) Write("decimal_text", std::string(p.name) + ".txt", orb::DecimalText(p.bytes));
   struct NamedText {
     const char* name;
     const char* text;

@@ -18,6 +18,8 @@ packages=(
   # Checking the desktop entry, metainfo and MIME type; building the Debian
   # package (dpkg-shlibdeps, and file, with which CPack finds the programs).
   desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev file
+  # Checking the manual pages, and the package as Debian checks it (lintian).
+  man-db lintian
   # The Python module, its tests and its example plot.
   pybind11-dev python3-dev python3-numpy python3-distributed python3-pytest python3-matplotlib
 )

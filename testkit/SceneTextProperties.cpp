@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "DecimalValue.h"
+#include "session/DecimalValue.h"
 #include "SceneText.h"
 #include "testkit/MachineBytes.h"
 
@@ -166,9 +166,9 @@ bool ShorterDecimalReadsBack(Extended value, int digits) {
 namespace {
 
 void CheckDecimalReading(std::string_view text, Violations& out) {
-  const tgrv::DecimalParse parsed = tgrv::ParseDecimalText(text);
+  const orb::DecimalParse parsed = orb::ParseDecimalText(text);
   auto fail = [&](const std::string& what) { out.push_back("reading " + Shown(text) + ": " + what); };
-  using Problem = tgrv::DecimalParse::Problem;
+  using Problem = orb::DecimalParse::Problem;
   bool negative = false;
   std::optional<ExtendedBytes> expected;
   Problem expectedProblem = Problem::None;
@@ -190,14 +190,14 @@ void CheckDecimalReading(std::string_view text, Violations& out) {
     return;
   }
   if (!parsed.bytes) return;
-  const std::string written = tgrv::DecimalText(*parsed.bytes);
-  if (tgrv::ParseDecimalText(written).bytes != parsed.bytes) fail("written back as " + Shown(written) + ", which reads differently");
+  const std::string written = orb::DecimalText(*parsed.bytes);
+  if (orb::ParseDecimalText(written).bytes != parsed.bytes) fail("written back as " + Shown(written) + ", which reads differently");
 }
 
 void CheckDecimalWriting(const ExtendedBytes& pattern, Violations& out) {
-  const std::string text = tgrv::DecimalText(pattern);
+  const std::string text = orb::DecimalText(pattern);
   auto fail = [&](const std::string& what) { out.push_back("writing " + Hex(pattern) + " as " + Shown(text) + ": " + what); };
-  if (tgrv::ParseDecimalText(text).bytes != pattern) fail("it does not read back");
+  if (orb::ParseDecimalText(text).bytes != pattern) fail("it does not read back");
   const Extended value = DecodeExtended(pattern.data());
   const bool number = !std::isnan(value) && CanonicalPattern(pattern.data()) == pattern;
   if (text.rfind("0x", 0) == 0) {

@@ -2,28 +2,28 @@
 """Stability map of the sixty-taon sample scene over the law parameter B and
 the time step Dt.
 
-For every pair (B, Dt) of a grid, B set in all three groups, the scene makes
-a number of steps with the formula "E"; the map shows the closest distance
-between two present taons at the end, and marks the points whose run stopped
-at a floating-point fault. The points run as a sweep on a local Dask cluster.
+For every pair (B, Dt) of a grid, B set in all three groups, the scene runs
+with the formula "E" for the same simulated time (steps = time / Dt, so that
+every point of the map has come equally far); the map shows the closest
+distance between two present taons at the end, and marks the points whose
+run stopped at a floating-point fault. The points run as sweeps (one per Dt,
+as a sweep has one step count) on one local Dask cluster.
 
-After the build, from the top of the repository:
+After the build:
 
-    PYTHONPATH=build/default/python /usr/bin/python3 python/examples/stability_map.py
+    PYTHONPATH=build/default/python /usr/bin/python3 python/examples/stability_map.py OUT
 
-writes docs/stability-map.png; the sweep (its file, the point scenes and
-results.csv) stays in build/stability-map, and a second run takes it up.
+writes OUT/stability-map.png (or where --png says); the sweeps (their files,
+the point scenes and results.csv) stay in OUT, and a second run takes them up.
 """
 
 import argparse
 import csv
 import os
 import sys
+from fractions import Fraction
 
 import numpy as np
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(os.path.dirname(HERE))
 
 # Decimal text, as a user would type it: the sweep reads it exactly.
 B_VALUES = ["0.25", "0.35", "0.5", "0.7", "1", "1.4", "2", "2.8", "4", "5.6", "8"]
@@ -39,39 +39,45 @@ def closest_distance(scene):
     return r.min()
 
 
-def write_sweep(folder, steps):
-    """The base scene and a sweep file with one point per (B, Dt)."""
-    import orbilume
+def steps_for(time, dt):
+    """The whole number of steps of Dt that make the simulated time, from the
+    decimal texts (exact); ValueError when Dt does not divide it."""
+    steps = Fraction(time) / Fraction(dt)
+    if steps.denominator != 1 or steps < 1:
+        raise ValueError(f"Dt {dt} does not divide the time {time} into whole steps")
+    return int(steps)
 
+
+def write_sweep(folder, dt, steps):
+    """The base scene and a sweep file with one point per B at this Dt."""
+    import orbilume
+    from orbilume.files import write_file_atomically
+
+    os.makedirs(folder, exist_ok=True)
     orbilume.Scene.sixty().save(os.path.join(folder, "sixty.tgrv"))
     lines = ['base = "sixty.tgrv"', f"steps = {steps}", ""]
     for b in B_VALUES:
-        for dt in DT_VALUES:
-            lines += ["[[points]]", f"dt = {dt}", f"B1 = {b}", f"B2 = {b}", f"B3 = {b}", ""]
+        lines += ["[[points]]", f"dt = {dt}", f"B1 = {b}", f"B2 = {b}", f"B3 = {b}", ""]
     path = os.path.join(folder, "sweep.toml")
-    with open(path, "w") as handle:
-        handle.write("\n".join(lines))
+    write_file_atomically(path, "\n".join(lines).encode())
     return path
 
 
-def read_map(results_folder):
-    """closest[i, j] for B_VALUES[i], DT_VALUES[j] (NaN where the run faulted) and the fault mask."""
+def read_column(results_folder, closest, faulted, j):
+    """Fills column j (one Dt) of closest (NaN where the run faulted) and of the fault mask."""
     import orbilume
 
-    closest = np.full((len(B_VALUES), len(DT_VALUES)), np.nan)
-    faulted = np.zeros(closest.shape, dtype=bool)
     with open(os.path.join(results_folder, "results.csv"), newline="") as handle:
         for row in csv.DictReader(handle):
-            i, j = B_VALUES.index(row["B1"]), DT_VALUES.index(row["dt"])
+            i = B_VALUES.index(row["B1"])
             if row["outcome"] == "ok":
                 scene = orbilume.Scene.open(os.path.join(results_folder, row["file"]))
                 closest[i, j] = float(closest_distance(scene))
             else:
                 faulted[i, j] = True
-    return closest, faulted
 
 
-def plot(closest, faulted, steps, png):
+def plot(closest, faulted, time, png):
     import matplotlib
 
     matplotlib.use("Agg")
@@ -88,7 +94,7 @@ def plot(closest, faulted, steps, png):
     ax.set_yticks(np.arange(len(B_VALUES)) + 0.5, B_VALUES)
     ax.set_xlabel("Dt")
     ax.set_ylabel("B (all three groups)")
-    ax.set_title(f'Sixty-taon sample, formula "E": closest distance after {steps} steps', fontsize=10)
+    ax.set_title(f'Sixty-taon sample, formula "E": closest distance at time {time}', fontsize=10)
     fig.colorbar(mesh, ax=ax, label="closest distance between two taons")
     fig.tight_layout()
     fig.savefig(png, dpi=100)
@@ -97,23 +103,32 @@ def plot(closest, faulted, steps, png):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--work", default=os.path.join(TOP, "build", "stability-map"), help="the sweep's folder")
-    parser.add_argument("--png", default=os.path.join(TOP, "docs", "stability-map.png"), help="the picture")
-    parser.add_argument("--steps", type=int, default=300)
+    parser.add_argument("out", metavar="OUT", help="the folder for the sweeps and the picture")
+    parser.add_argument("--png", help="where the picture goes (default: OUT/stability-map.png)")
+    parser.add_argument("--time", default="3", help="the simulated time of every point, as decimal text (3)")
     parser.add_argument("--workers", type=int, default=min(8, len(os.sched_getaffinity(0))))
     args = parser.parse_args()
+    png = args.png or os.path.join(args.out, "stability-map.png")
+    try:
+        steps = [steps_for(args.time, dt) for dt in DT_VALUES]
+    except ValueError as error:
+        parser.error(str(error))
 
-    from orbilume.sweep import main as sweep
+    from dask.distributed import Client
 
-    os.makedirs(args.work, exist_ok=True)
-    sweep_path = write_sweep(args.work, args.steps)
-    results = os.path.join(args.work, "results")
-    status = sweep([sweep_path, "--out", results, "--workers", str(args.workers)])
-    if status != 0:
-        return status
-    closest, faulted = read_map(results)
-    plot(closest, faulted, args.steps, args.png)
-    print(f"wrote {args.png}")
+    from orbilume.sweep_file import read_sweep
+    from orbilume.sweep_run import local_cluster, run_sweep
+
+    closest = np.full((len(B_VALUES), len(DT_VALUES)), np.nan)
+    faulted = np.zeros(closest.shape, dtype=bool)
+    with local_cluster(args.workers) as cluster, Client(cluster) as client:
+        for j, (dt, count) in enumerate(zip(DT_VALUES, steps)):
+            folder = os.path.join(args.out, f"dt-{dt}")
+            sweep = read_sweep(write_sweep(folder, dt, count))
+            run_sweep(sweep, os.path.join(folder, "results"), client)
+            read_column(os.path.join(folder, "results"), closest, faulted, j)
+    plot(closest, faulted, args.time, png)
+    print(f"wrote {png}")
     return 0
 
 

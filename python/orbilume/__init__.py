@@ -10,12 +10,15 @@ from ._orbilume import RECORD_SIZE, TAON_COUNT
 from ._orbilume import __version__
 from .exact import format_number, parse_number
 from .files import SceneFileError
-from .scene import FORMULAS, MODES, FloatFault, Scene
+from .scene import FORMULAS, MODES, FloatFault, Scene, StopEvent, diverge, samples
 
 __all__ = [
     "__version__",
     "Scene",
+    "samples",
     "FloatFault",
+    "StopEvent",
+    "diverge",
     "SceneFileError",
     "parse_number",
     "format_number",

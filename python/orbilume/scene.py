@@ -8,7 +8,7 @@ from . import _orbilume
 from .exact import format_number, to_longdouble, to_longdouble_array
 from .files import raise_file_error
 
-__all__ = ["Scene", "FloatFault", "FORMULAS", "MODES"]
+__all__ = ["Scene", "FloatFault", "StopEvent", "diverge", "FORMULAS", "MODES"]
 
 TAON_COUNT = _orbilume.TAON_COUNT
 RECORD_SIZE = _orbilume.RECORD_SIZE
@@ -51,6 +51,28 @@ def _float_fault(step, message, step_count):
     return fault
 
 
+class StopEvent:
+    """The event a call of Scene.step(n, until=...) stopped at.
+
+    step: the scene's step counter after the event step; message: "stopped
+    at step 41,207: closest 0.0499993 (taons 3 and 7)"; reason: the part
+    after the colon; value: the figure that met the condition
+    (numpy.longdouble); pair: for closest, the pair (k, j), else None."""
+
+    def __init__(self, step, message, reason, value, k, j):
+        self.step = step
+        self.message = message
+        self.reason = reason
+        self.value = value
+        self.pair = (k, j) if k else None
+
+    def __repr__(self):
+        return f"<orbilume.StopEvent: {self.message}>"
+
+    def __str__(self):
+        return self.message
+
+
 def _choice(value, names, what):
     if not isinstance(value, str):
         raise TypeError(f"{what} must be a str, not {type(value).__name__}")
@@ -66,6 +88,17 @@ STEP_COUNT_MAX = 2**31 - 1
 # The most threads a step may be asked for (the engine's own cap is lower).
 THREADS_MAX = 2**31 - 1
 _NO_LEAVE_OUT = (False, False, False)
+
+
+def _thread_count(threads):
+    """The thread count a step takes: None or 0 is automatic (0), else 1 to THREADS_MAX."""
+    if threads is None:
+        return 0
+    if isinstance(threads, bool) or not isinstance(threads, (int, np.integer)):
+        raise TypeError("threads must be an int or None")
+    if not 0 <= threads <= THREADS_MAX:
+        raise ValueError(f"threads must be None or 0 (automatic) or 1 to 2**31 - 1, not {threads}")
+    return int(threads)
 
 
 def _law_flags(formula, cool, leave_out):
@@ -147,6 +180,14 @@ class Scene:
         """The sixty-taon sample scene: every slot present, parameters 1, 2.718,
         5, 10, 20 in every group, Dt 0.001; the same on every call."""
         return cls._wrap(_orbilume.SceneCore.sixty())
+
+    @classmethod
+    def sample(cls, name):
+        """A sample scene that comes with the program, by its file name without
+        ".tgrv" ("bound-pair", ...; samples() lists them), read from the
+        installed share/orbilume/samples or, in a build tree, from the source
+        tree's samples folder. KeyError for an unknown name."""
+        return cls.open(_sample(name)["path"])
 
     @classmethod
     def from_bytes(cls, data):
@@ -245,7 +286,7 @@ class Scene:
         a numpy.longdouble (the time step taken as it is now)."""
         return np.longdouble(self._core.step_count) * self._core.dt()
 
-    def step(self, n=1, formula="E", mode="gravoscope", cool=False, leave_out=(), threads=None):
+    def step(self, n=1, formula="E", mode="gravoscope", cool=False, leave_out=(), threads=None, until=None):
         """Makes n steps exactly as the window's run makes them, with the
         window's settings: the formula ("E", "PE", "PES"), the display mode
         ("gravoscope", "taoscope"), Cool (damping by 1 % per step) and the
@@ -257,6 +298,16 @@ class Scene:
         TypeError for a cool that is no bool; ValueError for a negative n,
         one that would carry step_count past 2**31 - 1, negative threads or
         more than 2**31 - 1, and summands left out of "E" or "PE".
+
+        until: a condition, as tgrv run --until takes it ("closest < 0.05",
+        "drift > 1e-6", "kinetic < X", "kinetic > X", "step >= N",
+        "taon K.Q < X" / "> X" with Q one of x y z u v w, joined by "or"),
+        evaluated on the exact figures after every step; "step" is the
+        scene's step counter and the drift is counted from the state the
+        call starts with. The call then stops after the first step after
+        which it holds, leaves step_count at that step and returns its
+        StopEvent; None when it did not hold (or without a condition). A
+        malformed condition raises ValueError naming the place.
 
         Releases the GIL while it steps. Raises FloatFault when a step faults;
         the scene then holds the state after the last good step. Ctrl+C ends
@@ -271,23 +322,22 @@ class Scene:
                 f"{n} steps would carry step_count past 2**31 - 1 (the window's 32-bit counter, now {count}); "
                 "set step_count = 0 to go on"
             )
-        if threads is None:
-            threads = 0
-        elif isinstance(threads, bool) or not isinstance(threads, (int, np.integer)):
-            raise TypeError("threads must be an int or None")
-        elif not 0 <= threads <= THREADS_MAX:
-            raise ValueError(f"threads must be None or 0 (automatic) or 1 to 2**31 - 1, not {threads}")
+        threads = _thread_count(threads)
         formula_index, cool, flags = _law_flags(formula, cool, leave_out)
-        done, faulted = self._core.step(
+        if until is not None and not isinstance(until, str):
+            raise TypeError("until must be a str or None")
+        done, faulted, event = self._core.step(
             int(n),
             formula_index,
             _choice(mode, MODES, "mode"),
             cool,
             *flags,
             int(threads),
+            until or "",
         )
         if faulted:
             raise FloatFault(done + 1, int(n), self._core.step_count)
+        return None if event is None else StopEvent(*event)
 
     def diagnostics(self, formula="E", mode="gravoscope", cool=False, leave_out=()):
         """The scene's figures under these settings (as step takes them), as a
@@ -323,7 +373,85 @@ class Scene:
         return (_restore, (self.to_bytes(), self.step_count))
 
 
+def _installed_samples():
+    # The package lies in <prefix>/lib/python3/dist-packages/orbilume.
+    prefix = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..")
+    return os.path.normpath(os.path.join(prefix, "share", "orbilume", "samples"))
+
+
+def samples():
+    """The sample scenes, as dicts: "name", "path", the "formula", "mode" and
+    "leave_out" each is meant to be stepped with (Scene.step's arguments),
+    and its "title". OSError when their list cannot be read."""
+    listed, problem = _orbilume.sample_catalog(os.fsencode(_installed_samples()))
+    if problem:
+        raise OSError(problem)
+    return [
+        {"name": name, "path": os.fsdecode(path), "formula": FORMULAS[formula], "mode": MODES[mode],
+         "leave_out": leave_out, "title": title}
+        for name, path, formula, mode, leave_out, title in listed
+    ]
+
+
+def _sample(name):
+    listed = samples()
+    for s in listed:
+        if s["name"] == name:
+            return s
+    raise KeyError(f"no sample scene is named {name!r} (there are {', '.join(s['name'] for s in listed)})")
+
+
 def _restore(record, step_count):
     scene = Scene.from_bytes(record)
     scene.step_count = step_count
     return scene
+
+
+def diverge(a, b, steps, every=1, formula="E", mode="gravoscope", cool=False, leave_out=(), threads=None):
+    """Steps copies of scenes a and b in lockstep under the same law (as
+    Scene.step takes it) and records how fast they part, as tgrv diverge
+    does: rows for step 0, every `every`-th step and the last step when it is
+    not one of those. Returns a dict of numpy arrays, one entry per row:
+    "step" (int64), "max_ulp" (Python ints: the largest distance in units in
+    the last place over the six values of every taon present in both),
+    "taon" and "quantity" where it occurs (0 and "" while they agree),
+    "position_distance" and "log10_position_distance" (longdouble), and
+    "note" (a taon present in only one scene, a NaN, an infinity; "" when
+    there is nothing to say). a and b are left as they are.
+
+    Raises FloatFault when a step of either scene faults; its "rows" holds the
+    dict of the rows made and "scene" which scene faulted ("a" or "b")."""
+    for name, scene in (("a", a), ("b", b)):
+        if not isinstance(scene, Scene):
+            raise TypeError(f"{name} must be an orbilume.Scene")
+    for name, value in (("steps", steps), ("every", every)):
+        if isinstance(value, bool) or not isinstance(value, (int, np.integer)):
+            raise TypeError(f"{name} must be an int")
+    threads = _thread_count(threads)
+    formula_index, cool, flags = _law_flags(formula, cool, leave_out)
+    step, max_ulp, taon, quantity, distance, log_distance, note, faulted, done = _orbilume.diverge(
+        a._core,
+        b._core,
+        int(steps),
+        int(every),
+        formula_index,
+        _choice(mode, MODES, "mode"),
+        cool,
+        *flags,
+        int(threads),
+    )
+    rows = {
+        "step": step,
+        "max_ulp": np.array([int(t) for t in max_ulp], dtype=object),
+        "taon": taon,
+        "quantity": np.array(quantity, dtype=str),
+        "position_distance": distance,
+        "log10_position_distance": log_distance,
+        "note": np.array(note, dtype=object),
+    }
+    if faulted:
+        fault = FloatFault(done + 1, int(steps), done)
+        fault.rows = rows
+        fault.scene = "a" if faulted == 1 else "b"
+        raise fault
+    return rows

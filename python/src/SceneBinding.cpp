@@ -1,16 +1,24 @@
 #include "SceneBinding.h"
 
+#include <pybind11/stl.h>
+
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "DiagnosticsDict.h"
 #include "ExtendedArrays.h"
 #include "FileErrors.h"
 #include "SceneCore.h"
 #include "figures/SampleScenes.h"
+#include "session/StopCondition.h"
+#include "session/TwinRun.h"
+#include "session/UlpDistance.h"
+#include "storage/SampleCatalog.h"
 #include "storage/SceneFile.h"
 #include "storage/SceneRecord.h"
 
@@ -138,8 +146,21 @@ LawSettings SettingsOf(int formula, int mode, bool cool, bool leaveOutT1, bool l
 
 // Makes the steps with the GIL released; Ctrl+C ends the call between two
 // steps with KeyboardInterrupt, the scene holding the last complete step.
-py::tuple Step(BoundScene& scene, std::int64_t n, const LawSettings& s, int threads) {
+py::object EventTuple(const std::optional<StopEvent>& event) {
+  if (!event) return py::none();
+  return py::make_tuple(event->step, event->Message(), event->Reason(), ExtendedScalar(event->value), event->k,
+                        event->j);
+}
+
+py::tuple Step(BoundScene& scene, std::int64_t n, const LawSettings& s, int threads, const std::string& until) {
   if (n < 0) throw py::value_error("the number of steps must be 0 or more, not " + std::to_string(n));
+  std::optional<StopWatch> watch;
+  if (!until.empty()) {
+    const StopConditionParse parsed = ParseStopCondition(until);
+    if (!parsed.condition) throw py::value_error("until '" + until + "': " + parsed.error);
+    watch.emplace(*parsed.condition, s);
+    watch->Start(scene.State());
+  }
   scene.State();  // refuses a scene another thread is stepping
   scene.stepping = true;
   StepRun run;
@@ -154,11 +175,54 @@ py::tuple Step(BoundScene& scene, std::int64_t n, const LawSettings& s, int thre
       py::gil_scoped_acquire acquire;
       signalled = PyErr_CheckSignals() != 0;
       return !signalled;
-    });
+    }, watch ? &*watch : nullptr);
   }
   scene.stepping = false;
   if (signalled) throw py::error_already_set();
-  return py::make_tuple(run.stepsDone, run.faulted);
+  return py::make_tuple(run.stepsDone, run.faulted, EventTuple(run.event));
+}
+
+// Steps copies of a and b in lockstep with the GIL released: the columns of
+// the rows (max_ulp as decimal texts, since it may pass 64 bits), the scene
+// whose step faulted (0, 1 or 2) and the steps both made.
+py::tuple Diverge(BoundScene& a, BoundScene& b, std::int64_t steps, std::int64_t every, const LawSettings& s,
+                  int threads) {
+  if (steps < 0) throw py::value_error("the number of steps must be 0 or more, not " + std::to_string(steps));
+  if (every < 1) throw py::value_error("every must be 1 or more, not " + std::to_string(every));
+  SceneCore twinA(a.State()), twinB(b.State());
+  twinA.Engine().SetThreads(threads);
+  twinB.Engine().SetThreads(threads);
+  std::vector<std::int64_t> step;
+  std::vector<std::string> maxUlp, quantity, note;
+  std::vector<int> taon;
+  std::vector<Extended> distance, logDistance;
+  TwinRunOutcome outcome;
+  {
+    py::gil_scoped_release release;
+    outcome = RunTwins(twinA.Engine(), twinA.State(), twinB.Engine(), twinB.State(), s, steps, every,
+                       [&](const TwinDivergence& d) {
+                         step.push_back(d.step);
+                         maxUlp.push_back(WholeNumberText(d.maxUlp));
+                         taon.push_back(d.taon);
+                         quantity.push_back(d.taon != 0 ? TwinQuantityName(d.quantity) : "");
+                         distance.push_back(d.positionDistance);
+                         logDistance.push_back(d.log10PositionDistance);
+                         std::string text;
+                         for (const std::string& n : d.notes) text += (text.empty() ? "" : "; ") + n;
+                         note.push_back(text);
+                         return true;
+                       });
+  }
+  const auto extendedColumn = [](const std::vector<Extended>& values) {
+    auto array = NewExtendedArray({static_cast<py::ssize_t>(values.size())});
+    auto out = array.mutable_unchecked<1>();
+    for (std::size_t i = 0; i < values.size(); ++i) CopyExtended(out(static_cast<py::ssize_t>(i)), values[i]);
+    return array;
+  };
+  return py::make_tuple(py::array_t<std::int64_t>(static_cast<py::ssize_t>(step.size()), step.data()), maxUlp,
+                        py::array_t<int>(static_cast<py::ssize_t>(taon.size()), taon.data()), quantity,
+                        extendedColumn(distance), extendedColumn(logDistance), note, outcome.faultedScene,
+                        outcome.stepsDone);
 }
 
 }  // namespace
@@ -188,6 +252,36 @@ void BindScene(py::module_& m) {
       },
       py::arg("path"), py::arg("data"),
       "Writes the bytes through a temporary file and a rename: None, or (errno, reason, message).");
+
+  m.def(
+      "sample_catalog",
+      [](const py::bytes& installed) -> py::tuple {
+        const SampleCatalog catalog = FindSampleCatalog(std::string(installed));
+        py::list samples;
+        for (const SampleScene& s : catalog.samples) {
+          py::list leaveOut;
+          for (auto [number, left] : {std::pair{1, s.law.LeaveOutT1}, {2, s.law.LeaveOutT2}, {3, s.law.LeaveOutT3}})
+            if (left) leaveOut.append(number);
+          samples.append(py::make_tuple(s.name, py::bytes(catalog.pathOf(s)), static_cast<int>(s.law.formula),
+                                        static_cast<int>(s.law.mode), py::tuple(leaveOut), s.title));
+        }
+        return py::make_tuple(samples, catalog.problem);
+      },
+      py::arg("installed"),
+      "The sample scenes of the first folder that lists them, `installed` or the source tree's: "
+      "([(name, path, formula, mode, leave_out, title)], problem).");
+
+  m.def(
+      "diverge",
+      [](BoundScene& a, BoundScene& b, std::int64_t steps, std::int64_t every, int formula, int mode, bool cool,
+         bool leaveOutT1, bool leaveOutT2, bool leaveOutT3, int threads) {
+        return Diverge(a, b, steps, every, SettingsOf(formula, mode, cool, leaveOutT1, leaveOutT2, leaveOutT3),
+                       threads);
+      },
+      py::arg("a"), py::arg("b"), py::arg("steps"), py::arg("every"), py::arg("formula"), py::arg("mode"),
+      py::arg("cool"), py::arg("leave_out_t1"), py::arg("leave_out_t2"), py::arg("leave_out_t3"), py::arg("threads"),
+      "Steps copies of two scenes in lockstep: (step, max_ulp texts, taon, quantity, position_distance, "
+      "log10_position_distance, note, faulted scene 0/1/2, steps done).");
 
   py::class_<BoundScene>(m, "SceneCore", "The state of one scene and the engine that steps it.")
       .def(py::init([] { return BoundScene(StateFromRecord(SceneRecord{})); }),
@@ -231,12 +325,13 @@ void BindScene(py::module_& m) {
       .def(
           "step",
           [](BoundScene& self, std::int64_t n, int formula, int mode, bool cool, bool leaveOutT1, bool leaveOutT2,
-             bool leaveOutT3, int threads) {
-            return Step(self, n, SettingsOf(formula, mode, cool, leaveOutT1, leaveOutT2, leaveOutT3), threads);
+             bool leaveOutT3, int threads, const std::string& until) {
+            return Step(self, n, SettingsOf(formula, mode, cool, leaveOutT1, leaveOutT2, leaveOutT3), threads, until);
           },
           py::arg("n"), py::arg("formula"), py::arg("mode"), py::arg("cool"), py::arg("leave_out_t1"),
-          py::arg("leave_out_t2"), py::arg("leave_out_t3"), py::arg("threads"),
-          "Makes up to n steps: (steps done, whether the next one faulted).")
+          py::arg("leave_out_t2"), py::arg("leave_out_t3"), py::arg("threads"), py::arg("until") = "",
+          "Makes up to n steps, stopping after the first step after which `until` holds (empty: no condition): "
+          "(steps done, whether the next one faulted, the event as (step, message, reason, value, k, j) or None).")
       .def(
           "diagnostics",
           [](BoundScene& self, int formula, int mode, bool cool, bool leaveOutT1, bool leaveOutT2, bool leaveOutT3) {

@@ -4,21 +4,12 @@
 
 namespace orb::python {
 
-Global OpenedSceneState() {
-  // The order of the window's creation, as tgrv run builds it too.
-  Global g;
-  ApplyStartDefaults(g);
-  g.SpiralMode = 0;
-  ApplyFinalDefaults(g);
-  g.Stopped = 1;
-  return g;
-}
-
 SceneCore::SceneCore(const Global& g) : g_(g), engine_(std::make_unique<Stepper>()) {}
 
 SceneCore::SceneCore(const SceneCore& other) : SceneCore(other.g_) {}
 
-StepRun SceneCore::Step(std::int64_t n, const LawSettings& s, int threads, const std::function<bool()>& keepGoing) {
+StepRun SceneCore::Step(std::int64_t n, const LawSettings& s, int threads, const std::function<bool()>& keepGoing,
+                        const StopWatch* until) {
   StepRun run;
   if (n <= 0) return run;
   if (keepGoing && !keepGoing()) {
@@ -34,6 +25,7 @@ StepRun SceneCore::Step(std::int64_t n, const LawSettings& s, int threads, const
       [&](std::int64_t made) {
         g_.StepCount = static_cast<std::int32_t>(++counter);
         run.stepsDone = made;
+        if (until && (run.event = until->Check(g_, g_.StepCount))) return RunControl::Stop;
         if (made == n) return RunControl::Stop;
         if (keepGoing && !keepGoing()) {
           run.interrupted = true;

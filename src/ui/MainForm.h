@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QFont>
 #include <QIcon>
@@ -31,6 +33,7 @@ class DiagnosticsWindow;
 class HelpWindow;
 class HistoryWindow;
 class RunStatusLine;
+class SamplesMenu;
 class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
@@ -82,6 +85,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
 
   // Opens the scene file at `path` as File > Open does once a file is chosen.
   void openScene(const QString& path);
+  // The same for a path given as the file system's bytes (the command line).
+  void openSceneFile(const std::string& path);
 
   // The About box "About" shows; without one the window makes its own.
   void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
@@ -133,6 +138,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void Open1Click();
   void Save1Click();
   void Saveas1Click();
+  // File > "Samples": opens the sample at this index of its catalog with
+  // the law settings it is meant for.
+  void SamplesClick(int index);
   void Null00Click();
   // Exports of the File menu: the drawing area as a PNG picture, the 60 taon
   // slots as CSV text.
@@ -190,8 +198,13 @@ class TMainForm : public QMainWindow, private MainFormUi {
 
   // Start-up and the scene commands.
   void FormCreate();
-  // True when the scene was written under the chosen name.
+  // openScene, and once the scene is taken in, the law settings `law` when given.
+  void openSceneWith(const std::string& path, const std::optional<LawSettings>& law);
+  // Save As with a name asked for; true when the scene was saved.
   bool SaveSceneAs();
+  // After New or Open took a scene in: the controls, the view, the listing
+  // and the fields show it, counted from step 0.
+  void showTakenInScene();
   void LoadComment();
   // Asks about typed commentary before a load at commentPath would replace it.
   void askBeforeCommentIsReplaced(const std::string& commentPath);
@@ -242,9 +255,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   int outerWidth() const;
   int panTop() const;
 
-  // Parameter fields.
-  bool readField(QLineEdit* field, Extended& target);
-  void groupFieldExit(int index);
+  // Parameter fields: law parameter `index` in the stored order.
+  void groupFieldExit(std::size_t index);
   void openHelp(const QString& fileName);
 
   QString startFilePath_;
@@ -266,6 +278,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   RunStatusLine* statusLine_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
+  SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it

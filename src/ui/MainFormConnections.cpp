@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,8 @@
 #include "ui/MainForm.h"
 #include "ui/ParameterField.h"
 #include "ui/ShortcutPriority.h"
+#include "ui/SamplesMenu.h"
+#include "ui/SceneNameText.h"
 #include "ui/ThreadsMenu.h"
 
 namespace orb {
@@ -38,7 +41,8 @@ void TMainForm::connectControls() {
   connect(Go, &QPushButton::clicked, this, &TMainForm::GoClick);
   connect(LTime, &DoubleClickLabel::doubleClicked, this, &TMainForm::LTimeDblClick);
   connect(EditDT, &ParameterField::left, this, &TMainForm::EditDTExit);
-  for (int i = 0; i < 15; ++i) connect(groupFields_[i], &ParameterField::left, this, [this, i] { groupFieldExit(i); });
+  for (std::size_t i = 0; i < groupFields_.size(); ++i)
+    connect(groupFields_[i], &ParameterField::left, this, [this, i] { groupFieldExit(i); });
   connect(TrackBar, &QSlider::valueChanged, this, &TMainForm::TrackBarChange);
 
   connect(DaoBack, &QToolButton::clicked, this, &TMainForm::DaoBackClick);
@@ -86,6 +90,11 @@ void TMainForm::connectControls() {
   threadsMenu_ = new ThreadsMenu(work_.Engine().MachineThreads(), this);
   findChild<QMenu*>(QStringLiteral("View1"))->addMenu(threadsMenu_);
   connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { work_.Engine().SetThreads(threads); });
+  // The sample scenes, below Open in the File menu.
+  samplesMenu_ = new SamplesMenu(
+      FindSampleCatalog(InstalledSampleFolder(FileSystemName(QCoreApplication::applicationDirPath()))), this);
+  findChild<QMenu*>(QStringLiteral("File1"))->insertMenu(Save1, samplesMenu_);
+  connect(samplesMenu_, &SamplesMenu::sampleChosen, this, &TMainForm::SamplesClick);
 
   connect(canvas_, &CanvasWidget::realPaint, this, &TMainForm::FormPaint);
   connect(canvas_, &CanvasWidget::mousePressed, this, &TMainForm::FormMouseDown);

@@ -13,6 +13,7 @@
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
+#include "ui/SamplesMenu.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
@@ -28,6 +29,14 @@ void TMainForm::New1Click() {
 
   undo_.begin();
   session_.TakeInEditedScene();
+  showTakenInScene();
+  // The editor's OK wrote the scene to its file.
+  undo_.end(QStringLiteral("New"));
+  if (!undo_.changing()) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
+}
+
+void TMainForm::showTakenInScene() {
   sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
@@ -38,10 +47,6 @@ void TMainForm::New1Click() {
   canvas_->present();
   FillListing();
   ShowParameters();
-  // The editor's OK wrote the scene to its file.
-  undo_.end(QStringLiteral("New"));
-  if (!undo_.changing()) undo_.stack().setClean();
-  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Open1Click() {
@@ -51,9 +56,19 @@ void TMainForm::Open1Click() {
   openScene(chosen);
 }
 
-void TMainForm::openScene(const QString& chosen) {
-  const std::string path = FileSystemName(chosen);
+void TMainForm::SamplesClick(int index) {
+  if (!maybeSaveChanges()) return;
+  const SampleCatalog& catalog = samplesMenu_->catalog();
+  if (index < 0 || static_cast<std::size_t>(index) >= catalog.samples.size()) return;
+  const SampleScene& sample = catalog.samples[static_cast<std::size_t>(index)];
+  openSceneWith(catalog.pathOf(sample), sample.law);
+}
 
+void TMainForm::openScene(const QString& chosen) { openSceneFile(FileSystemName(chosen)); }
+
+void TMainForm::openSceneFile(const std::string& path) { openSceneWith(path, std::nullopt); }
+
+void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSettings>& law) {
   SceneToOpen scene;
   if (const Outcome<OpenResult> read = session_.ReadSceneToOpen(path, scene); read.result != OpenResult::Read) {
     ShowSessionMessage(prompts_, this, read.message);
@@ -68,16 +83,9 @@ void TMainForm::openScene(const QString& chosen) {
     ShowSessionMessage(prompts_, this, taken.message);
     return;
   }
-  sceneLoaded();
-
-  Go->setEnabled(true);
-  setNull00Enabled(true);
-  ShowFromStart(FName, DisplayName(g_.SceneFileName));
-  LTime->setText(QStringLiteral("0"));
-  drawTaons();
-  canvas_->present();
-  FillListing();
-  ShowParameters();
+  // Within the Open's undo entry, so that undo puts the controls back too.
+  if (law) setLawSettings(*law);
+  showTakenInScene();
   LoadComment();
   undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));
   if (!undo_.changing()) undo_.stack().setClean();
@@ -85,6 +93,11 @@ void TMainForm::openScene(const QString& chosen) {
 }
 
 void TMainForm::Save1Click() {
+  // A sample that came with the program stays as it came: it is saved under another name.
+  if (samplesMenu_->holds(g_.SceneFileName)) {
+    Saveas1Click();
+    return;
+  }
   // A file that could not be read, or that another program changed since,
   // is replaced only when the user says so.
   if (const Outcome<SaveCheck> check = session_.CheckBeforeSave(); check.result != SaveCheck::Clear) {

@@ -17,6 +17,7 @@
 #include "ui/DoubleClickLabel.h"
 #include "ui/EditDlg.h"
 #include "ui/HistoryWindow.h"
+#include "ui/SamplesMenu.h"
 #include "ui/MainForm.h"
 #include "ui/ParameterField.h"
 #include "ui/RunStatusLine.h"
@@ -134,8 +135,9 @@ bool TMainForm::maybeSaveChanges() {
     case SaveChoice::Save:
       break;
   }
+  // A scene with no file of its own is saved under a name the user chooses;
   // Save As cancelled or failed keeps everything as it is, as a failed Save does.
-  if (offer == SaveOffer::SaveAs) {
+  if (offer == SaveOffer::SaveAs || samplesMenu_->holds(g_.SceneFileName)) {
     if (!SaveSceneAs()) return false;
   } else {
     const Outcome<SaveResult> saved = session_.Save();

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "DecimalValue.h"
+#include "session/DecimalValue.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
 #include "ToolFixture.h"
@@ -233,7 +233,7 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
 
 // A figure's text read back to its bits.
 orb::Extended FigureValue(const std::string& text) {
-  const DecimalParse parsed = ParseDecimalText(text);
+  const orb::DecimalParse parsed = orb::ParseDecimalText(text);
   EXPECT_TRUE(parsed.bytes) << text;
   return parsed.bytes ? orb::DecodeExtended(parsed.bytes->data()) : NAN;
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ExactValue.h"
+#include "session/ExactValue.h"
+#include "NumberForm.h"
 #include "SceneFields.h"
 #include "SceneText.h"
 #include "ToolFixture.h"
@@ -22,7 +23,7 @@ using testing::ToolTest;
 // subnormals, a pseudo-denormal, an unnormal, and a presence byte of 5.
 orb::SceneRecord OddRecord() {
   orb::SceneRecord r = orb::PackScene(orb::MakeEasySquareScene());
-  const auto put = [&r](std::size_t offset, const char* hex) { StoreBytes(r, offset, ParseExactText(hex).value()); };
+  const auto put = [&r](std::size_t offset, const char* hex) { StoreBytes(r, offset, orb::ParseExactText(hex).value()); };
   put(TaonValueOffset(7, 0), "7FFFA000000000000123");  // signalling NaN, payload 0x123, absent slot
   put(TaonValueOffset(4, 3), "FFFFC000000000ABCDEF");  // negative quiet NaN with a payload
   put(TaonValueOffset(2, 1), "80000000000000000000");  // -0
@@ -125,6 +126,36 @@ TEST(SceneText, CsvHoldsTheWholeRecordLineByLine) {
   EXPECT_NE(csv.find("\n7,0,7FFFA000000000000123,"), std::string::npos) << "absent slots keep their values";
   EXPECT_NE(csv.find("\n9,5,"), std::string::npos) << "the presence byte as stored";
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 78);
+}
+
+// The plain table: the header and a row per slot, nothing else, each value
+// the decimal that reads back to its bits.
+TEST_F(ToolTest, ExportAsATableWritesOneRowPerSlotUnderOneHeader) {
+  orb::Global square = orb::MakeEasySquareScene();
+  square.U[2] = 0.125L;
+  const orb::SceneRecord record = orb::PackScene(square);
+  WriteBytes(PathOf("square.tgrv"), RecordBytes(record));
+  const ToolResult table = Tgrv({"export", PathOf("square.tgrv"), "--table"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < table.out.size();) {
+    const std::size_t end = table.out.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "every line ends";
+    lines.push_back(table.out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 61u);
+  EXPECT_EQ(lines[0], "taon,present,x,y,z,u,v,w");
+  for (int k = 1; k <= orb::MaxTaons; ++k) {
+    std::string expected = std::to_string(k) + "," + std::to_string(record[PresenceOffset(k)]);
+    for (int q = 0; q < 6; ++q)
+      expected += "," + StoredValueText(BytesAt(record, TaonValueOffset(k, q)), NumberForm::Decimal);
+    EXPECT_EQ(lines[k], expected);
+  }
+  EXPECT_EQ(lines[2], "2,1,0.212,0.212,0.212,0.125,0,0");
+  const ToolResult both = Tgrv({"export", PathOf("square.tgrv"), "--table", "--format", "json"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("--table is a form of its own"), std::string::npos) << both.err;
 }
 
 TEST(SceneText, DecimalFormsWriteShortestDecimalsAndEveryOtherPatternExactly) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "ExactValue.h"
+#include "session/ExactValue.h"
 #include "JsonTree.h"
 #include "SceneFields.h"
 #include "ToolFixture.h"
@@ -62,7 +62,7 @@ TEST_F(ToolTest, ShowAllMarksAbsentSlotsAndExactPrintsTheRawEncoding) {
 TEST_F(ToolTest, ShowWritesCsvAndJsonUnderTheSameNamesWithDecimalsThatReadBack) {
   orb::SceneRecord record = orb::PackScene(orb::MakeEasySquareScene());
   StoreBytes(record, TaonValueOffset(2, 3), orb::EncodeExtended(-0.0L));
-  StoreBytes(record, TaonValueOffset(60, 0), ParseExactText("7FFFC000000000000001").value());
+  StoreBytes(record, TaonValueOffset(60, 0), orb::ParseExactText("7FFFC000000000000001").value());
   WriteBytes(PathOf("s.tgrv"), RecordBytes(record));
 
   const ToolResult csv = Tgrv({"show", PathOf("s.tgrv"), "--format", "csv"});

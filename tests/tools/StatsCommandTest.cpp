@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CommandSupport.h"
-#include "DecimalValue.h"
+#include "session/DecimalValue.h"
 #include "JsonTree.h"
 #include "ToolFixture.h"
 #include "diagnostics/SceneDiagnostics.h"
@@ -78,7 +78,7 @@ std::vector<std::string> CsvFields(const std::string& line) {
 }
 
 orb::Extended Read(const std::string& text) {
-  const DecimalParse parsed = ParseDecimalText(text);
+  const orb::DecimalParse parsed = orb::ParseDecimalText(text);
   EXPECT_TRUE(parsed.bytes) << text;
   return parsed.bytes ? orb::DecodeExtended(parsed.bytes->data()) : NAN;
 }

@@ -42,7 +42,7 @@ TEST_F(ToolTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
       {{"export", s, "--format", "xml"}, "tgrv export: unknown format 'xml'"},
       {{"export", s, "--format"}, "tgrv export: option --format needs a value"},
       {{"import", s}, "tgrv import: expects a scene text and an output file"},
-      {{"new", o}, "tgrv new: name the scene to build (--square)"},
+      {{"new", o}, "tgrv new: name one scene to build (--square or --sample NAME)"},
       {{"run", s, "-o", o}, "tgrv run: missing --steps N"},
       {{"run", s, "--steps", "10"}, "tgrv run: missing -o OUT.tgrv"},
       {{"run", s, "--steps", "-3", "-o", o}, "tgrv run: --steps takes a whole number 0 or more, not '-3'"},

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolButton>
@@ -16,6 +17,8 @@
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
 #include "storage/CommentFile.h"
+#include "storage/SampleCatalog.h"
+#include "storage/SceneFile.h"
 #include "storage/SceneRecord.h"
 #include "ui/CommandLine.h"
 #include "ui/DesignStyle.h"
@@ -133,6 +136,49 @@ TEST_F(SceneCommandTest, OpenLoadsTheSceneAndItsCommentaryAndNamesItInTheStartFi
   EXPECT_TRUE(prompts_.errors.empty());
 }
 
+// File > Samples opens a sample as Open does and sets the law it is meant
+// for (undone with it); Save on the sample asks for another name and leaves
+// the sample as it came.
+TEST_F(SceneCommandTest, ASampleOpensWithItsLawAndIsSavedOnlyUnderAnotherName) {
+  startOn(&sceneB_);
+  const Global before = g();
+  auto* samples = child<QMenu>("Samples1");
+  ASSERT_NE(samples, nullptr);
+  EXPECT_GE(samples->actions().size(), 5);
+  const SampleCatalog catalog = FindSampleCatalog("");
+  const SampleScene* pes = catalog.find("pes-cluster");
+  ASSERT_NE(pes, nullptr);
+  const QString sample = QString::fromStdString(catalog.pathOf(*pes));
+  const QByteArray shipped = readFile(sample);
+  Global want;
+  ASSERT_TRUE(ReadSceneFile(catalog.pathOf(*pes), want).ok());
+
+  child<QAction>("Sample_pes-cluster")->trigger();
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_TRUE(SameScene(g(), Loaded(want)));
+  EXPECT_EQ(sceneName(), sample);
+  EXPECT_EQ(form_->lawSettings().formula, Formula::PES);
+  EXPECT_EQ(form_->lawSettings().mode, DisplayMode::Gravoscope);
+  EXPECT_TRUE(child<QPushButton>("Go")->isEnabled());
+
+  runSteps(3);
+  const QString saved = path(QStringLiteral("mine.tgrv"));
+  dialogs_.savePaths = {saved};
+  triggerAction("Save1");
+  EXPECT_EQ(dialogs_.saveAsked, 1) << "Save asked for a name";
+  EXPECT_EQ(readFile(sample), shipped);
+  EXPECT_EQ(readFile(saved), RecordBytes(g()));
+  EXPECT_EQ(sceneName(), saved);
+
+  // Undo back over the run and the Open: the scene before it comes back,
+  // and the law's controls stay as they stand, as after any undo.
+  triggerAction("Undo1");
+  EXPECT_TRUE(SameScene(g(), Loaded(want)));
+  triggerAction("Undo1");
+  EXPECT_EQ(form_->lawSettings().formula, Formula::PES);
+  EXPECT_TRUE(SameScene(g(), before));
+}
+
 TEST_F(SceneCommandTest, TheSceneOnTheCommandLineIsOpenedAsOpenWould) {
   // No argument, or arguments that cannot be read: the program starts as before.
   EXPECT_EQ(SceneArgument({QStringLiteral("orbilume")}), QString());
@@ -157,6 +203,29 @@ TEST_F(SceneCommandTest, TheSceneOnTheCommandLineIsOpenedAsOpenWould) {
   ASSERT_EQ(prompts_.errors.size(), 1u);
   EXPECT_TRUE(prompts_.errors[0].contains(QStringLiteral("No such file or directory")));
   EXPECT_EQ(fname(), a_);
+}
+
+// A scene whose name is not valid UTF-8 opens from the command line, and the
+// start file then names it with exactly its bytes.
+TEST_F(SceneCommandTest, ASceneNameThatIsNotUtf8KeepsItsBytesFromTheCommandLine) {
+  startOn(&sceneB_);
+  const std::string folder = QFile::encodeName(dir_.path()).toStdString();
+  const std::string name = folder + "/sc\xff\xfe\xe9ne.tgrv";
+  ASSERT_TRUE(WriteSceneFile(name, SceneA()).ok());
+  EXPECT_EQ(SceneArgument(std::vector<std::string>{"orbilume", name}), name);
+  EXPECT_EQ(SceneArgument(std::vector<std::string>{"orbilume", "--", name}), name);
+  EXPECT_EQ(SceneArgument(std::vector<std::string>{"orbilume", "--bad", name}), "");
+  {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    EXPECT_EQ(SceneArgument(std::vector<std::string>{"orbilume", "sc\xff\xfe\xe9ne.tgrv"}), name);
+    QDir::setCurrent(before);
+  }
+  form_->openSceneFile(SceneArgument(std::vector<std::string>{"orbilume", name}));
+  EXPECT_TRUE(prompts_.errors.empty()) << (prompts_.errors.empty() ? "" : prompts_.errors[0].toStdString());
+  EXPECT_TRUE(SameScene(g(), Loaded(sceneA_)));
+  EXPECT_EQ(g().SceneFileName, name);
+  EXPECT_EQ(readStartFile(), QByteArray::fromStdString(name));
 }
 
 TEST_F(SceneCommandTest, CancelledOpenDoesNothing) {

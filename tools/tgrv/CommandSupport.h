@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace tgrv {
 // put control characters or invalid UTF-8 on the terminal: they are shown
 // escaped (PrintableText.h).
 void Report(ToolIo& io, std::string_view line);
+
+// Reads a whole number 0 or more written in decimal digits alone; false
+// for anything else.
+bool ReadCount(const std::string& text, std::int64_t& value);
 
 // Writes "tgrv NAME: MESSAGE" and the pointer to the subcommand's help; returns kExitUsage.
 int UsageError(ToolIo& io, const std::string& command, const std::string& message);

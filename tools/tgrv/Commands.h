@@ -35,5 +35,7 @@ int NewCommand(const std::vector<std::string>& words, ToolIo& io);
 int RunCommand(const std::vector<std::string>& words, ToolIo& io);
 int DiffCommand(const std::vector<std::string>& words, ToolIo& io);
 int StatsCommand(const std::vector<std::string>& words, ToolIo& io);
+int PerturbCommand(const std::vector<std::string>& words, ToolIo& io);
+int DivergeCommand(const std::vector<std::string>& words, ToolIo& io);
 
 }  // namespace tgrv

@@ -3,10 +3,10 @@
 
 #include "CommandLine.h"
 #include "CommandSupport.h"
-#include "ExactValue.h"
+#include "session/ExactValue.h"
 #include "PrintableText.h"
 #include "SceneFields.h"
-#include "UlpDistance.h"
+#include "session/UlpDistance.h"
 #include "model/Global.h"
 #include "view/NumberText.h"
 
@@ -32,24 +32,24 @@ constexpr char kHelp[] =
     "  --help  show this text\n";
 
 std::string Shown(const orb::ExtendedBytes& bytes) {
-  const std::string exact = ExactText(bytes);
-  if (ClassifyPattern(bytes) == PatternKind::Invalid) return "(invalid x87 pattern) [" + exact + "]";
+  const std::string exact = orb::ExactText(bytes);
+  if (orb::ClassifyPattern(bytes) == orb::PatternKind::Invalid) return "(invalid x87 pattern) [" + exact + "]";
   return orb::FormatNumber(orb::DecodeExtended(bytes.data()), '.') + " [" + exact + "]";
 }
 
 std::string DistanceText(const orb::ExtendedBytes& a, const orb::ExtendedBytes& b) {
-  const PatternKind ka = ClassifyPattern(a), kb = ClassifyPattern(b);
-  if (ka == PatternKind::Invalid || kb == PatternKind::Invalid) return "ULPs not defined (invalid x87 pattern)";
-  if (ka == PatternKind::NaN || kb == PatternKind::NaN) return "ULPs not defined (NaN)";
-  const auto ulps = UlpDistance(a, b);
-  const std::string count = WholeNumberText(*ulps) + (*ulps == 1 ? " ULP" : " ULPs");
+  const orb::PatternKind ka = orb::ClassifyPattern(a), kb = orb::ClassifyPattern(b);
+  if (ka == orb::PatternKind::Invalid || kb == orb::PatternKind::Invalid) return "ULPs not defined (invalid x87 pattern)";
+  if (ka == orb::PatternKind::NaN || kb == orb::PatternKind::NaN) return "ULPs not defined (NaN)";
+  const auto ulps = orb::UlpDistance(a, b);
+  const std::string count = orb::WholeNumberText(*ulps) + (*ulps == 1 ? " ULP" : " ULPs");
   if (*ulps != 0) return count;
   const bool zeros = orb::DecodeExtended(a.data()) == 0 && orb::DecodeExtended(b.data()) == 0;
   return count + (zeros ? " (+0 and -0)" : " (the same value, encoded differently)");
 }
 
 std::string DifferenceText(const orb::ExtendedBytes& a, const orb::ExtendedBytes& b) {
-  if (ClassifyPattern(a) == PatternKind::Invalid || ClassifyPattern(b) == PatternKind::Invalid) return "B-A n/a";
+  if (orb::ClassifyPattern(a) == orb::PatternKind::Invalid || orb::ClassifyPattern(b) == orb::PatternKind::Invalid) return "B-A n/a";
   const orb::Extended difference = orb::DecodeExtended(b.data()) - orb::DecodeExtended(a.data());
   return "B-A " + orb::FormatNumber(difference, '.');
 }
@@ -62,7 +62,7 @@ class RecordComparison {
   // Reports every difference; returns how many values differ.
   int Run() {
     CompareValue("Dt", DtOffset());
-    for (int i = 0; i < 15; ++i) CompareValue(kParameterNames[i], ParameterOffset(i));
+    for (int i = 0; i < 15; ++i) CompareValue(ParameterName(i), ParameterOffset(i));
     for (int k = 1; k <= orb::MaxTaons; ++k) {
       const std::string taon = "taon " + std::to_string(k);
       const std::uint8_t pa = a_[PresenceOffset(k)], pb = b_[PresenceOffset(k)];

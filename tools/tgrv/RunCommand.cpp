@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 #include "CommandLine.h"
@@ -9,6 +8,7 @@
 #include "OutputFile.h"
 #include "SceneRun.h"
 #include "TerminalProgress.h"
+#include "session/StopCondition.h"
 #include "storage/SceneRecord.h"
 
 namespace tgrv {
@@ -39,6 +39,14 @@ constexpr char kHelpStart[] =
     "                             replaced at the end of the run, and only when\n"
     "                             OUT.tgrv was written (or a step faulted)\n"
     "  --every N                  with --diagnostics: a row every N steps (1)\n"
+    "  --until CONDITION          stop after the first step after which CONDITION\n"
+    "                             holds (at most N steps); the state after that\n"
+    "                             step is written, the exit status is 0 and\n"
+    "                             standard error says which step and why:\n"
+    "                             \"stopped at step 41,207: closest 0.0499993\n"
+    "                             (taons 3 and 7)\". The conditions are below\n";
+
+constexpr char kHelpThreads[] =
     "  --threads N                share each step among at most N threads (0, the\n"
     "                             default: every processor this program may use,\n"
     "                             fewer for a scene with too few pairs);\n"
@@ -56,26 +64,22 @@ constexpr char kHelpEnd[] =
     "standard error, with the rate and the time left, and a summary line at its\n"
     "end.\n";
 
-bool ReadStepCount(const std::string& text, std::int64_t& steps) {
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), steps);
-  return !text.empty() && text[0] != '-' && ec == std::errc() && ptr == text.data() + text.size();
-}
-
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
-  const std::string help = std::string(kHelpStart) + kLawOptionsHelp + kHelpEnd;
+  const std::string help = std::string(kHelpStart) + kHelpThreads + kLawOptionsHelp + kHelpEnd +
+                           "\nConditions of --until, evaluated after every step:\n" + orb::StopConditionHelp("  ");
   CommandLine line("run", help, 1, "expects exactly one scene file");
   DeclareLawOptions(line);
   line.Flag("--keep-last-good").Valued("--steps").Valued("-o").Valued("--output");
-  line.Valued("--diagnostics").Valued("--every").Valued("--threads");
+  line.Valued("--diagnostics").Valued("--every").Valued("--threads").Valued("--until");
   if (const auto status = line.Parse(words, io)) return *status;
   const std::string& inPath = line.Operands()[0];
 
   const auto stepsText = line.Value("--steps");
   if (!stepsText) return UsageError(io, "run", "missing --steps N");
   std::int64_t steps = 0;
-  if (!ReadStepCount(*stepsText, steps))
+  if (!ReadCount(*stepsText, steps))
     return UsageError(io, "run", "--steps takes a whole number 0 or more, not '" + *stepsText + "'");
 
   const auto shortOut = line.Value("-o"), longOut = line.Value("--output");
@@ -90,16 +94,24 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   std::int64_t every = 1;
   if (const auto everyText = line.Value("--every")) {
     if (!diagnosticsPath) return UsageError(io, "run", "--every needs --diagnostics OUT.csv");
-    if (!ReadStepCount(*everyText, every) || every == 0)
+    if (!ReadCount(*everyText, every) || every == 0)
       return UsageError(io, "run", "--every takes a whole number 1 or more, not '" + *everyText + "'");
   }
 
   std::int64_t threads = 0;
-  if (const auto threadsText = line.Value("--threads"); threadsText && !ReadStepCount(*threadsText, threads))
+  if (const auto threadsText = line.Value("--threads"); threadsText && !ReadCount(*threadsText, threads))
     return UsageError(io, "run", "--threads takes a whole number 0 or more, not '" + *threadsText + "'");
+
+  std::optional<orb::StopWatch> until;
+  if (const auto conditionText = line.Value("--until")) {
+    const orb::StopConditionParse parsed = orb::ParseStopCondition(*conditionText);
+    if (!parsed.condition) return UsageError(io, "run", "--until '" + *conditionText + "': " + parsed.error);
+    until.emplace(*parsed.condition, settings);
+  }
 
   orb::Global g;
   if (!LoadScene(io, "run", inPath, g)) return kExitFailure;
+  if (until) until->Start(g);
 
   // Every target is checked before the first step: a run whose result could
   // not be kept is not made. The figures go to a temporary as the run makes
@@ -122,7 +134,7 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   if (recorder) observers.push_back(&*recorder);
   orb::Stepper engine;
   engine.SetThreads(static_cast<int>(std::min<std::int64_t>(threads, 1 << 20)));
-  const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, observers);
+  const RunOutcome outcome = RunSceneSteps(engine, g, settings, steps, observers, until ? &*until : nullptr);
   progress.Finish(outcome.stepsDone, steps, engine.LastStepThreadCount());
 
   if (recorder) recorder->Finish(outcome.stepsDone, g);
@@ -149,6 +161,11 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   }
   if (!StoreRecord(io, "run", outPath, orb::PackScene(g))) return kExitFailure;
   if (!keepFigures()) return Failure(io, "run", "the figures were not written; " + outPath + " was");
+  if (outcome.event) {
+    Report(io, "tgrv run: " + outcome.event->Message());
+  } else if (until) {
+    Report(io, "tgrv run: the condition did not hold in " + orb::GroupedNumber(outcome.stepsDone) + " steps");
+  }
   return kExitOk;
 }
 

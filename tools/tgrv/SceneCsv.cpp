@@ -96,7 +96,7 @@ class CsvReader {
     orb::SceneRecord record{};
     if (!ReadTag() || !ReadValueLine("Dt", DtOffset(), record)) return Fail(result);
     for (int i = 0; i < 15; ++i) {
-      if (!ReadValueLine(kParameterNames[i], ParameterOffset(i), record)) return Fail(result);
+      if (!ReadValueLine(ParameterName(i), ParameterOffset(i), record)) return Fail(result);
     }
     if (!ReadTaonHeader()) return Fail(result);
     for (int k = 1; k <= orb::MaxTaons; ++k) {
@@ -237,20 +237,32 @@ class CsvReader {
 
 }  // namespace
 
+namespace {
+
+// The taon header and the sixty rows under it.
+std::string TaonTable(const orb::SceneRecord& record, NumberForm form) {
+  std::string text = TaonHeaderLine() + "\n";
+  for (int k = 1; k <= orb::MaxTaons; ++k) {
+    text += std::to_string(k) + "," + std::to_string(record[PresenceOffset(k)]);
+    for (int q = 0; q < 6; ++q) text += "," + StoredValueText(BytesAt(record, TaonValueOffset(k, q)), form);
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string SceneToCsv(const orb::SceneRecord& record, NumberForm form) {
   const auto value = [&](std::size_t offset) { return StoredValueText(BytesAt(record, offset), form); };
   std::string text = TagLine(form) + "\n";
   text += "Dt," + value(DtOffset()) + "\n";
-  for (int i = 0; i < 15; ++i) text += kParameterNames[i] + "," + value(ParameterOffset(i)) + "\n";
-  text += TaonHeaderLine() + "\n";
-  for (int k = 1; k <= orb::MaxTaons; ++k) {
-    text += std::to_string(k) + "," + std::to_string(record[PresenceOffset(k)]);
-    for (int q = 0; q < 6; ++q) text += "," + value(TaonValueOffset(k, q));
-    text += "\n";
-  }
+  for (int i = 0; i < 15; ++i) text += ParameterName(i) + "," + value(ParameterOffset(i)) + "\n";
+  text += TaonTable(record, form);
   if (HasPadding(record)) text += "padding," + PaddingText(record) + "\n";
   return text;
 }
+
+std::string SceneToTable(const orb::SceneRecord& record) { return TaonTable(record, NumberForm::Decimal); }
 
 SceneTextParse SceneFromCsv(std::string_view text) { return CsvReader(text).Read(); }
 

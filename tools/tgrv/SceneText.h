@@ -18,6 +18,12 @@ enum class TextFormat { Csv, Json };
 std::string SceneToCsv(const orb::SceneRecord& record, NumberForm form = NumberForm::Exact);
 std::string SceneToJson(const orb::SceneRecord& record, NumberForm form = NumberForm::Exact);
 
+// The slots alone as one plain table for numeric tools: the header
+// taon,present,x,y,z,u,v,w and a row per slot, numbers in decimal. It
+// leaves out the time step, the parameters and the padding, so it is no
+// form 'tgrv import' reads.
+std::string SceneToTable(const orb::SceneRecord& record);
+
 // A record read from text in either number form (the text says which), or
 // where and why the text is not a whole, valid scene ("line 12, column 4: ...").
 struct SceneTextParse {

@@ -19,16 +19,22 @@ constexpr char kHelp[] =
     "Commands:\n"
     "  show FILE [--all] [--exact] [--format text|csv|json]\n"
     "                                       print the time step, parameters and taons\n"
-    "  export FILE [--format csv|json] [--decimal]\n"
+    "  export FILE [--format csv|json] [--decimal] [--table]\n"
     "                                       write the whole record as text, exactly\n"
+    "                                       (--table: the slots as one plain table)\n"
     "  import TEXT OUT.tgrv                 write a scene file from such a text\n"
     "  new OUT.tgrv --square                write the easy square\n"
     "  run FILE --steps N -o OUT.tgrv ...   make N time steps (--diagnostics OUT.csv\n"
-    "                                       records the scene figures on the way)\n"
+    "                                       records the scene figures on the way,\n"
+    "                                       --until CONDITION stops at an event)\n"
     "  stats FILE [options] [--format text|csv|json]\n"
     "                                       print energy, momentum, closest pair and\n"
     "                                       whether the law conserves them\n"
     "  diff A.tgrv B.tgrv                   compare two scene files value by value\n"
+    "  perturb FILE --taon K --quantity Q --ulps N -o OUT.tgrv\n"
+    "                                       move one value by N units in the last place\n"
+    "  diverge A.tgrv B.tgrv --steps N -o OUT.csv ...\n"
+    "                                       step both in lockstep and record how they part\n"
     "\n"
     "  --help     show this text ('tgrv COMMAND --help' for one command)\n"
     "  --version  show the version\n"
@@ -43,6 +49,7 @@ const std::map<std::string, Command>& CommandTable() {
   static const std::map<std::string, Command> table = {
       {"show", ShowCommand}, {"export", ExportCommand}, {"import", ImportCommand},
       {"new", NewCommand},   {"run", RunCommand},       {"diff", DiffCommand},  {"stats", StatsCommand},
+      {"perturb", PerturbCommand}, {"diverge", DivergeCommand},
   };
   return table;
 }

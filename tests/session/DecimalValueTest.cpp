@@ -3,13 +3,13 @@
 #include <clocale>
 #include <string>
 
-#include "DecimalValue.h"
-#include "ExactValue.h"
+#include "session/DecimalValue.h"
+#include "session/ExactValue.h"
 
-namespace tgrv {
+namespace orb {
 namespace {
 
-orb::ExtendedBytes Bytes(const char* hex) { return ParseExactText(hex).value(); }
+ExtendedBytes Bytes(const char* hex) { return ParseExactText(hex).value(); }
 
 // The expected texts were worked out apart from the code, in exact rational
 // arithmetic: the fewest significant digits of any decimal inside the value's
@@ -119,4 +119,4 @@ TEST(DecimalText, KeepsThePointInALocaleThatWritesCommas) {
 }
 
 }  // namespace
-}  // namespace tgrv
+}  // namespace orb

@@ -1,6 +1,6 @@
-#include "ExactValue.h"
+#include "session/ExactValue.h"
 
-namespace tgrv {
+namespace orb {
 
 namespace {
 
@@ -15,7 +15,7 @@ int HexDigitValue(char c) {
 
 }  // namespace
 
-std::string ExactText(const orb::ExtendedBytes& bytes) {
+std::string ExactText(const ExtendedBytes& bytes) {
   // Most significant byte first: file bytes 9, 8 (sign and exponent), then 7 .. 0.
   std::string text;
   text.reserve(20);
@@ -26,9 +26,9 @@ std::string ExactText(const orb::ExtendedBytes& bytes) {
   return text;
 }
 
-std::optional<orb::ExtendedBytes> ParseExactText(std::string_view text) {
+std::optional<ExtendedBytes> ParseExactText(std::string_view text) {
   if (text.size() != 20) return std::nullopt;
-  orb::ExtendedBytes bytes{};
+  ExtendedBytes bytes{};
   for (int i = 0; i < 10; ++i) {
     const int high = HexDigitValue(text[2 * i]);
     const int low = HexDigitValue(text[2 * i + 1]);
@@ -38,4 +38,4 @@ std::optional<orb::ExtendedBytes> ParseExactText(std::string_view text) {
   return bytes;
 }
 
-}  // namespace tgrv
+}  // namespace orb

@@ -3,25 +3,25 @@
 #include <cmath>
 #include <limits>
 
-#include "ExactValue.h"
-#include "UlpDistance.h"
+#include "session/ExactValue.h"
+#include "session/UlpDistance.h"
 #include "storage/ExtendedCodec.h"
 
-namespace tgrv {
+namespace orb {
 namespace {
 
-orb::ExtendedBytes Bytes(const char* hex) { return ParseExactText(hex).value(); }
+ExtendedBytes Bytes(const char* hex) { return ParseExactText(hex).value(); }
 
 TEST(ExactText, ReadsTheStoredBytesAsOneNumberMostSignificantFirst) {
   struct Case { orb::Extended value; const char* text; };
   for (const Case& c : {Case{1.0L, "3FFF8000000000000000"}, Case{0.001L, "3FF583126E978D4FDF3B"},
                         Case{120.0L, "4005F000000000000000"}, Case{-0.5L, "BFFE8000000000000000"},
                         Case{-0.0L, "80000000000000000000"}}) {
-    EXPECT_EQ(ExactText(orb::EncodeExtended(c.value)), c.text);
-    EXPECT_EQ(ParseExactText(c.text), orb::EncodeExtended(c.value)) << c.text;
+    EXPECT_EQ(ExactText(EncodeExtended(c.value)), c.text);
+    EXPECT_EQ(ParseExactText(c.text), EncodeExtended(c.value)) << c.text;
   }
   // The file order of 0.001 is 3B DF 4F 8D 97 6E 12 83 F5 3F.
-  const orb::ExtendedBytes milli = Bytes("3ff583126e978d4fdf3b");
+  const ExtendedBytes milli = Bytes("3ff583126e978d4fdf3b");
   EXPECT_EQ(milli[0], 0x3B);
   EXPECT_EQ(milli[9], 0x3F);
 }
@@ -57,7 +57,7 @@ TEST(UlpDistance, CountsRepresentableValuesBetweenTwoNumbers) {
   // The counting agrees with the machine's own next-value function.
   const orb::Extended x = 0.212L;
   const orb::Extended up = nextafterl(nextafterl(nextafterl(x, 1), 1), 1);
-  EXPECT_TRUE(UlpDistance(orb::EncodeExtended(x), orb::EncodeExtended(up)) == 3);
+  EXPECT_TRUE(UlpDistance(EncodeExtended(x), EncodeExtended(up)) == 3);
 }
 
 TEST(UlpDistance, IsNotDefinedForNaNsAndInvalidPatterns) {
@@ -79,4 +79,4 @@ TEST(WholeNumberText, WritesEvery128BitValue) {
 }
 
 }  // namespace
-}  // namespace tgrv
+}  // namespace orb

@@ -6,7 +6,7 @@
 
 #include "storage/ExtendedCodec.h"
 
-namespace tgrv {
+namespace orb {
 
 // The decimal text of a stored number, for people and for other programs:
 //  - a number the x87 reads (zeros, subnormals, normals) as the shortest
@@ -19,7 +19,7 @@ namespace tgrv {
 //    decimal reads back to it.
 // So a text never loses a bit, and no decimal can be taken for a pattern
 // that is not its number.
-std::string DecimalText(const orb::ExtendedBytes& bytes);
+std::string DecimalText(const ExtendedBytes& bytes);
 
 // Whether a decimal text is a numeral ("-1.5e-7", "0"), as JSON writes numbers,
 // rather than "inf", "-inf" or a "0x" text.
@@ -28,7 +28,7 @@ bool IsNumeral(std::string_view text);
 // A decimal text read back, or why it cannot be.
 struct DecimalParse {
   enum class Problem { None, NotANumber, OutOfRange };
-  std::optional<orb::ExtendedBytes> bytes;
+  std::optional<ExtendedBytes> bytes;
   Problem problem = Problem::None;
 };
 
@@ -40,4 +40,4 @@ struct DecimalParse {
 // included.
 DecimalParse ParseDecimalText(std::string_view text);
 
-}  // namespace tgrv
+}  // namespace orb

@@ -1,4 +1,4 @@
-#include "DecimalValue.h"
+#include "session/DecimalValue.h"
 
 #include <locale.h>
 
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ExactValue.h"
+#include "session/ExactValue.h"
 #include "view/ShortestDecimal.h"
 
-namespace tgrv {
+namespace orb {
 
 namespace {
 
@@ -65,19 +65,19 @@ bool IsDecimalNumeral(std::string_view t) {
   return i == t.size();
 }
 
-orb::Extended ReadNumeral(std::string_view text) {
+Extended ReadNumeral(std::string_view text) {
   const std::string terminated(text);
   return std::strtold(terminated.c_str(), nullptr);
 }
 
 }  // namespace
 
-std::string DecimalText(const orb::ExtendedBytes& bytes) {
-  const orb::Extended value = orb::DecodeExtended(bytes.data());
+std::string DecimalText(const ExtendedBytes& bytes) {
+  const Extended value = DecodeExtended(bytes.data());
   // A pattern the decoder changes has no decimal of its own.
-  if (std::isnan(value) || orb::EncodeExtended(value) != bytes) return "0x" + ExactText(bytes);
+  if (std::isnan(value) || EncodeExtended(value) != bytes) return "0x" + ExactText(bytes);
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  return orb::ShortestDecimal(value);
+  return ShortestDecimal(value);
 }
 
 bool IsNumeral(std::string_view text) {
@@ -91,20 +91,20 @@ DecimalParse ParseDecimalText(std::string_view text) {
   if (text.size() == 22 && text[0] == '0' && Lower(text[1]) == 'x') {
     result.bytes = ParseExactText(text.substr(2));
   } else if (EqualsIgnoringCase(text, "inf") || EqualsIgnoringCase(text, "+inf")) {
-    result.bytes = orb::EncodeExtended(HUGE_VALL);
+    result.bytes = EncodeExtended(HUGE_VALL);
   } else if (EqualsIgnoringCase(text, "-inf")) {
-    result.bytes = orb::EncodeExtended(-HUGE_VALL);
+    result.bytes = EncodeExtended(-HUGE_VALL);
   } else if (IsDecimalNumeral(text)) {
     const ClassicNumbers classic;
-    const orb::Extended value = ReadNumeral(text);
+    const Extended value = ReadNumeral(text);
     if (std::isinf(value)) {
       result.problem = DecimalParse::Problem::OutOfRange;
       return result;
     }
-    result.bytes = orb::EncodeExtended(value);
+    result.bytes = EncodeExtended(value);
   }
   if (!result.bytes) result.problem = DecimalParse::Problem::NotANumber;
   return result;
 }
 
-}  // namespace tgrv
+}  // namespace orb
