@@ -159,6 +159,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void Redo1Click();
   void History1Click();
   void goToHistoryStep(int index);
+  // The History window's "Use These Settings": the controls take the law
+  // settings in force at that step.
+  void useHistorySettings(int index);
   // View > "Diagnostics...", "Trails" and a "Trail Length" item.
   void Diagnostics1Click();
   void Trails1Click();
@@ -199,6 +202,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void openSceneWith(const std::string& path, const std::optional<LawSettings>& law);
   // Save As with a name asked for; true when the scene was saved.
   bool SaveSceneAs();
+  // After New or Open took a scene in: the controls, the view, the listing
+  // and the fields show it, counted from step 0.
+  void showTakenInScene();
   void LoadComment();
   // Asks about typed commentary before a load at commentPath would replace it.
   void askBeforeCommentIsReplaced(const std::string& commentPath);
@@ -212,9 +218,11 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void connectUndo();
   // The memo's text as a snapshot keeps it.
   std::string memoBytes() const;
+  // What the time step's and the fifteen parameter fields show.
+  FieldTexts fieldTexts() const;
   void restoreScene(const SceneSnapshot& s);
   void setLawSettings(const LawSettings& s);
-  void refreshAfterRestore();
+  void refreshAfterRestore(const FieldTexts& fields);
   void updateModified();
   bool sceneModified() const;
   // "Save changes to ...?" when the scene is modified: true to go on (saved
@@ -247,9 +255,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   int outerWidth() const;
   int panTop() const;
 
-  // Parameter fields.
-  bool readField(QLineEdit* field, Extended& target);
-  void groupFieldExit(int index);
+  // Parameter fields: law parameter `index` in the stored order.
+  void groupFieldExit(std::size_t index);
   void openHelp(const QString& fileName);
 
   QString startFilePath_;
@@ -276,6 +283,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it
   QString commentStored_;  // the memo's text as last loaded from or saved to a commentary file
+  // The parameter fields' texts as the program last showed them or a field's exit took
+  // them in, which is what undo keeps: text typed but not yet taken in is none.
+  FieldTexts shownFields_;
 
   // The events the handlers hear of through watchers. Members, so that they
   // go before the controls do: a control's last events call no handler.
