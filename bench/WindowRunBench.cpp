@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSize>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -64,7 +65,7 @@ const char* FormulaButton(Formula f) {
 // first stretch only warms up. With history the run keeps its history (a
 // snapshot every few steps within the default bound), without it none.
 void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int taons, bool diagnostics,
-                    bool history) {
+                    bool history, QSize size = {}) {
   QTemporaryDir dir;
   const QString scene = dir.filePath(QStringLiteral("bench.tgrv"));
   if (!WriteSceneFile(QFile::encodeName(scene).toStdString(), SceneOf(taons)).ok()) {
@@ -84,6 +85,7 @@ void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int 
   CancelledDialogs dialogs;
   TMainForm form({start, prompts, dialogs, dir.path()});
   if (!history) form.workspace().SetHistoryBound(0);
+  if (size.isValid()) form.resize(size);
   form.show();
   QElapsedTimer waited;
   waited.start();
@@ -128,6 +130,7 @@ void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int 
   state.SetItemsProcessed(steps);
   // The share of steps whose forces were computed during the window's work.
   if (steps > 0) state.counters["ahead"] = static_cast<double>(takenUpAtEnd - takenUpAtStart) / steps;
+  state.counters["threads"] = form.workspace().Engine().LastStepThreadCount();
 }
 
 void WindowRun(benchmark::State& state, Formula formula) {
@@ -155,6 +158,25 @@ BENCHMARK_CAPTURE(WindowRun, PES, Formula::PES)
     ->Args({1, 60, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The run on the sixty-taon scene in a window of 1920 x 1080 with the listing
+// hidden and no history: what a user watching a big picture runs.
+void WindowRunSized(benchmark::State& state, Formula formula, QSize size) {
+  RunOnTheWindow(state, formula, state.range(0) != 0, 60, false, false, size);
+}
+
+// Named WindowRun/<F>/size:1920x1080/listing:L.
+[[maybe_unused]] const bool kSizedRunsRegistered = [] {
+  for (const auto& [name, formula] :
+       {std::pair{"WindowRun/E/size:1920x1080", Formula::E}, std::pair{"WindowRun/PE/size:1920x1080", Formula::PE},
+        std::pair{"WindowRun/PES/size:1920x1080", Formula::PES}})
+    benchmark::RegisterBenchmark(name, WindowRunSized, formula, QSize(1920, 1080))
+        ->ArgNames({"listing"})
+        ->Args({0})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 // Named WindowRun/<F>/diagnostics:D, beside the WindowRun/<F>/listing:1/taons:60 they repeat.
 [[maybe_unused]] const bool kWatchedRunsRegistered = [] {

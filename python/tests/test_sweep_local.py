@@ -84,7 +84,8 @@ def test_sweep_on_a_local_cluster_resumes_and_does_not_depend_on_the_workers(tmp
     with open(out / "results.csv", newline="") as handle:
         rows = list(csv.reader(handle))
     assert rows[0] == ["point", "dt", "B1", "formula", "mode", "cool", "outcome", "file"] + [
-        "kinetic", "potential", "total", "closest_pair", "closest_distance", "conserved"]
+        "kinetic", "potential", "total", "closest_pair", "closest_distance", "conserved",
+        "kinetic0", "potential0", "total0", "drift", "time", "steps_done"]
     assert rows[1][:8] == ["1", "0.001", "2", "E", "", "", "ok", "points/00001.tgrv"]
     assert rows[7][:8] == ["7", "2.5e-3", "2.718", "E", "", "", "ok", "points/00007.tgrv"]
     assert rows[9][:8] == ["9", "", "0", "PES", "", "", "fault at step 1", "points/00009.tgrv"]
@@ -92,7 +93,7 @@ def test_sweep_on_a_local_cluster_resumes_and_does_not_depend_on_the_workers(tmp
     # The figures are the final scene's under the point's own settings, exact.
     for number, options in [(1, {}), (2, {"formula": "PES"}), (10, {"mode": "taoscope", "cool": True})]:
         final = orbilume.Scene.open(out / "points" / f"{number:05d}.tgrv").diagnostics(**options)
-        kinetic, potential, total, pair, distance, conserved = rows[number][8:]
+        kinetic, potential, total, pair, distance, conserved = rows[number][8:14]
         assert [np.longdouble(kinetic), np.longdouble(potential), np.longdouble(total)] == [
             final["kinetic"], final["potential"], final["total"]]
         assert pair == "-".join(map(str, final["closest_pair"]))
@@ -228,3 +229,22 @@ def test_progress_bar_only_on_a_terminal():
     lines = terminal.getvalue()
     assert lines.endswith("\n") and lines.count("\n") == 1
     assert "\rpoints 4/4 [" + "#" * ProgressBar.WIDTH + "]" in lines
+
+
+def test_short_points_go_several_to_a_task_in_whole_rounds():
+    from orbilume.sweep_run import split_evenly, task_count
+
+    cases = [
+        # seconds a point took, points left, workers -> tasks
+        (0.028, 56, 8, 8),  # 8 tasks of 7, about 0.2 s each: one round
+        (0.028, 120, 8, 16),  # 15 tasks of 8 would leave a round short: 16 of 7 or 8
+        (0.010, 10, 8, 8),  # few points: over every worker, not in one task
+        (1.0, 56, 8, 56),  # long points: one a task
+        (0.0, 5, 2, 2),  # immeasurably short: still every worker gets some
+        (0.028, 1, 8, 1),
+    ]
+    for seconds, remaining, workers, tasks in cases:
+        assert task_count(seconds, remaining, workers) == tasks, (seconds, remaining, workers)
+        runs = split_evenly(list(range(remaining)), tasks)
+        assert [p for run in runs for p in run] == list(range(remaining))
+        assert max(map(len, runs)) - min(map(len, runs)) <= 1
