@@ -199,6 +199,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void openSceneWith(const std::string& path, const std::optional<LawSettings>& law);
   // Save As with a name asked for; true when the scene was saved.
   bool SaveSceneAs();
+  // After New or Open took a scene in: the controls, the view, the listing
+  // and the fields show it, counted from step 0.
+  void showTakenInScene();
   void LoadComment();
   // Asks about typed commentary before a load at commentPath would replace it.
   void askBeforeCommentIsReplaced(const std::string& commentPath);
@@ -247,9 +250,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   int outerWidth() const;
   int panTop() const;
 
-  // Parameter fields.
-  bool readField(QLineEdit* field, Extended& target);
-  void groupFieldExit(int index);
+  // Parameter fields: law parameter `index` in the stored order.
+  void groupFieldExit(std::size_t index);
   void openHelp(const QString& fileName);
 
   QString startFilePath_;

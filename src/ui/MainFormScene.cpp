@@ -29,6 +29,14 @@ void TMainForm::New1Click() {
 
   undo_.begin();
   session_.TakeInEditedScene();
+  showTakenInScene();
+  // The editor's OK wrote the scene to its file.
+  undo_.end(QStringLiteral("New"));
+  if (!undo_.changing()) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
+}
+
+void TMainForm::showTakenInScene() {
   sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
@@ -39,10 +47,6 @@ void TMainForm::New1Click() {
   canvas_->present();
   FillListing();
   ShowParameters();
-  // The editor's OK wrote the scene to its file.
-  undo_.end(QStringLiteral("New"));
-  if (!undo_.changing()) undo_.stack().setClean();
-  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Open1Click() {
@@ -81,16 +85,7 @@ void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSe
   }
   // Within the Open's undo entry, so that undo puts the controls back too.
   if (law) setLawSettings(*law);
-  sceneLoaded();
-
-  Go->setEnabled(true);
-  setNull00Enabled(true);
-  ShowFromStart(FName, DisplayName(g_.SceneFileName));
-  LTime->setText(QStringLiteral("0"));
-  drawTaons();
-  canvas_->present();
-  FillListing();
-  ShowParameters();
+  showTakenInScene();
   LoadComment();
   undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));
   if (!undo_.changing()) undo_.stack().setClean();
