@@ -63,7 +63,7 @@ TwinRunPanel::TwinRunPanel(const Global& g, std::function<LawSettings()> setting
   chart->legend()->hide();
   chart->addSeries(line_);
   stepAxis_->setTitleText(QStringLiteral("step"));
-  valueAxis_->setTitleText(QStringLiteral("log10 position distance"));
+  valueAxis_->setTitleText(QStringLiteral("log10 distance"));
   chart->addAxis(stepAxis_, Qt::AlignBottom);
   chart->addAxis(valueAxis_, Qt::AlignLeft);
   line_->attachAxis(stepAxis_);
