@@ -20,6 +20,8 @@ packages=(
   desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev file
   # Checking the manual pages, and the package as Debian checks it (lintian).
   man-db lintian
+  # Movies of runs: FFmpeg's libraries (H.264 through libx264, VP9 through libvpx).
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   # The Python module, its tests and its example plot.
   pybind11-dev python3-dev python3-numpy python3-distributed python3-pytest python3-matplotlib
 )

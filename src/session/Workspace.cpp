@@ -8,7 +8,11 @@ namespace orb {
 Workspace::Workspace(std::string startFilePath, FrontEndScene frontEnd)
     : session_(g_, std::move(startFilePath)), frontEnd_(std::move(frontEnd)) {}
 
-SceneSnapshot Workspace::Snapshot() const { return TakeSnapshot(g_, frontEnd_.lawSettings(), frontEnd_.memo()); }
+SceneSnapshot Workspace::Snapshot() const {
+  SceneSnapshot s = TakeSnapshot(g_, frontEnd_.lawSettings(), frontEnd_.memo());
+  if (frontEnd_.fields) s.fields = frontEnd_.fields();
+  return s;
+}
 
 SessionMessage Workspace::Restore(const SceneSnapshot& s) {
   // The start file follows the entry: otherwise the next start, or a Save
@@ -27,6 +31,12 @@ void Workspace::SceneReplaced() {
   // the new scene's, since its steps count from the old scene's start.
   history_.Clear();
   series_.clear();
+}
+
+SaveOffer Workspace::OfferBeforeReplacing() const {
+  if (!session_.SavesAllowed()) return SaveOffer::Nothing;
+  // An empty name is no file: the paint rule copies an empty start entry into it.
+  return g_.SceneFileName.empty() ? SaveOffer::SaveAs : SaveOffer::Save;
 }
 
 void Workspace::SetHistoryBound(std::size_t bytes) {

@@ -18,10 +18,12 @@
 namespace orb {
 
 // What a front end holds of the scene in its own controls: the law settings
-// (formula, switches, display mode, "Cool") and the commentary memo's text.
+// (formula, switches, display mode, "Cool"), the commentary memo's text and,
+// if it has them, the texts of its time step and parameter fields.
 struct FrontEndScene {
   std::function<LawSettings()> lawSettings;
   std::function<std::string()> memo;
+  std::function<FieldTexts()> fields = {};
 };
 
 // Everything the window works on, without the window: the program's state,
@@ -29,6 +31,16 @@ struct FrontEndScene {
 // history, the trails, the diagnostics series and the snapshots undo keeps.
 // The window asks its questions, calls these operations and shows the state;
 // the taon editor writes through the same session.
+// What to offer before a scene with changes not saved is replaced or closed.
+enum class SaveOffer {
+  // Nothing: the figure is shown, and no save would write anything.
+  Nothing,
+  // "Save changes to ...?" with the scene's file name: Save writes to it.
+  Save,
+  // The scene has no file name: the question names none, and Save asks for one.
+  SaveAs,
+};
+
 class Workspace {
  public:
   // A workspace on `startFilePath`; `frontEnd` gives what the front end's
@@ -44,16 +56,20 @@ class Workspace {
   SceneSession& Session() { return session_; }
   const SceneSession& Session() const { return session_; }
 
-  // The scene as it stands with the front end's law settings and memo, as undo keeps it.
+  // The scene as it stands with the front end's law settings, memo and
+  // field texts, as undo keeps it.
   SceneSnapshot Snapshot() const;
   // Puts `s` back into the state: the start file's entry first (its message
   // says when the start file could not be written), then the scene. No
-  // trail joins the two scenes. The law settings and the memo are the front
-  // end's to put back.
+  // trail joins the two scenes. The front end's law settings and memo stay
+  // as the user set them; it shows the snapshot's field texts.
   SessionMessage Restore(const SceneSnapshot& s);
   // Another scene replaced the one shown: the trails, the last run's history
   // and the diagnostics series belong to the scene before.
   void SceneReplaced();
+  // What the front end offers before it replaces or closes a scene whose
+  // changes are not saved (whether there are any is its undo's to say).
+  SaveOffer OfferBeforeReplacing() const;
 
   // A run: BeginRun, then Run, then FinishRun with the steps it made.
   // True between BeginRun and FinishRun.

@@ -25,7 +25,7 @@
 #include "ui/FieldReader.h"
 #include "ui/HelpWindow.h"
 #include "ui/HistoryWindow.h"
-#include "ui/ImageCanvas.h"
+#include "render/ImageCanvas.h"
 #include "ui/ListingModel.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/ParameterField.h"
@@ -41,7 +41,8 @@ namespace orb {
 TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
     : QMainWindow(parent),
       startFilePath_(env.startFilePath),
-      work_(FileSystemName(startFilePath_), {[this] { return lawSettings(); }, [this] { return memoBytes(); }}),
+      work_(FileSystemName(startFilePath_),
+            {[this] { return lawSettings(); }, [this] { return memoBytes(); }, [this] { return shownFields_; }}),
       g_(work_.State()),
       session_(work_.Session()),
       prompts_(env.prompts),
@@ -50,7 +51,7 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
       undo_([this] { return work_.Snapshot(); }, [this](const SceneSnapshot& s) { restoreScene(s); }) {
   InitUiResources();
   setupUi(this);
-  canvasFont_ = CanvasFont(font());
+  canvasFont_ = LabelFont();
   commentStored_ = Comment->toPlainText();
   setGoKind(GoKind::Ok);
   giveShortcutsPriority();
@@ -151,11 +152,13 @@ void TMainForm::ShowParameters() {
   ShowFromStart(EditDT, NumberToText(g_.Dt));
   for (std::size_t i = 0; i < LawParameters.size(); ++i)
     ShowFromStart(groupFields_[i], NumberToText(g_.*LawParameters[i].member));
+  shownFields_ = fieldTexts();
 }
 
 void TMainForm::EditDTExit() {
   undo_.begin();
   ReadNumberField(*EditDT, g_.Dt, prompts_, this);
+  shownFields_.dt = EditDT->text().toStdString();
   undo_.end(QStringLiteral("Change Dt"));
 }
 
@@ -163,6 +166,7 @@ void TMainForm::groupFieldExit(std::size_t index) {
   const LawParameter& parameter = LawParameters[index];
   undo_.begin();
   ReadNumberField(*groupFields_[index], g_.*parameter.member, prompts_, this);
+  shownFields_.parameters[index] = groupFields_[index]->text().toStdString();
   undo_.end(QStringLiteral("Change %1").arg(QLatin1StringView(parameter.name)));
 }
 

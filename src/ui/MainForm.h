@@ -159,6 +159,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void Redo1Click();
   void History1Click();
   void goToHistoryStep(int index);
+  // The History window's "Use These Settings": the controls take the law
+  // settings in force at that step.
+  void useHistorySettings(int index);
   // View > "Diagnostics...", "Trails" and a "Trail Length" item.
   void Diagnostics1Click();
   void Trails1Click();
@@ -215,9 +218,11 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void connectUndo();
   // The memo's text as a snapshot keeps it.
   std::string memoBytes() const;
+  // What the time step's and the fifteen parameter fields show.
+  FieldTexts fieldTexts() const;
   void restoreScene(const SceneSnapshot& s);
   void setLawSettings(const LawSettings& s);
-  void refreshAfterRestore();
+  void refreshAfterRestore(const FieldTexts& fields);
   void updateModified();
   bool sceneModified() const;
   // "Save changes to ...?" when the scene is modified: true to go on (saved
@@ -278,6 +283,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it
   QString commentStored_;  // the memo's text as last loaded from or saved to a commentary file
+  // The parameter fields' texts as the program last showed them or a field's exit took
+  // them in, which is what undo keeps: text typed but not yet taken in is none.
+  FieldTexts shownFields_;
 
   // The events the handlers hear of through watchers. Members, so that they
   // go before the controls do: a control's last events call no handler.

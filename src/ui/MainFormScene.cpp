@@ -21,9 +21,9 @@ namespace orb {
 
 void TMainForm::New1Click() {
   if (!editDialog_) return;
-  if (!maybeSaveChanges()) return;
-  // Whatever the editor wrote into the state stays, also when it is cancelled;
-  // each of its changes is an undo entry of its own.
+  // No question first: the editor replaces nothing. Whatever it wrote into
+  // the state stays, also when it is cancelled; each of its changes is an
+  // undo entry of its own, and its OK writes a new file.
   if (editDialog_->exec() != QDialog::Accepted) return;
 
   undo_.begin();

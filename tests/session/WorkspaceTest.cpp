@@ -111,7 +111,7 @@ TEST_F(WorkspaceTest, RestorePutsTheSceneAndTheStartEntryBack) {
   ASSERT_GT(Work().Trails().size(), 0u);
 
   EXPECT_EQ(Work().Restore(before).kind, SessionMessage::Kind::None);
-  memo_ = before.memo;  // the front end's part, which it puts back itself
+  memo_ = before.memo;  // the front end's memo stays as the user left it; set back here to compare the rest
   EXPECT_TRUE(SameBits(Work().Snapshot(), before));
   EXPECT_EQ(ReadBytes(PathOf("Start.-tg-")).substr(0, PathOf("a.tgrv").size()), PathOf("a.tgrv"));
   EXPECT_EQ(Work().Trails().size(), 0u);
@@ -122,6 +122,42 @@ TEST_F(WorkspaceTest, RestorePutsTheSceneAndTheStartEntryBack) {
   const SessionMessage failed = unwritable.Restore(before);
   EXPECT_EQ(failed.kind, SessionMessage::Kind::Error);
   EXPECT_NE(failed.text.find("Start.-tg-"), std::string::npos) << failed.text;
+}
+
+// Putting a snapshot back leaves what the front end holds beside the scene
+// as it stands (the memo with its change mark, the law settings); the field
+// texts the front end showed go with the snapshot, for it to show again.
+TEST_F(WorkspaceTest, RestoreLeavesTheMemoAndTheSettingsAndKeepsTheFieldTexts) {
+  FieldTexts shown;
+  shown.dt = "0.0013";
+  shown.parameters[7] = "7.25";
+  Workspace work(PathOf("Start.-tg-"),
+                 FrontEndScene{[this] { return law_; }, [this] { return memo_; }, [&shown] { return shown; }});
+  work.State() = MakeSixtyTaonScene();
+  const SceneSnapshot before = work.Snapshot();
+  EXPECT_EQ(before.fields, shown);
+
+  work.State().X[3] += 1;
+  work.State().CommentChanged = 1;
+  memo_ = "typed since";
+  law_.formula = Formula::PES;
+  work.Restore(before);
+  EXPECT_TRUE(SameScene(work.Snapshot(), before));
+  EXPECT_EQ(work.State().CommentChanged, 1);
+  EXPECT_EQ(work.Snapshot().memo, "typed since");
+  EXPECT_EQ(work.Snapshot().law.formula, Formula::PES);
+}
+
+// Before a scene with unsaved changes goes: its file to save to, Save As
+// when its name is empty, nothing while the figure is shown.
+TEST_F(WorkspaceTest, OffersWhatASaveCouldWrite) {
+  G() = MakeSixtyTaonScene();
+  G().SceneFileName = PathOf("a.tgrv");
+  EXPECT_EQ(Work().OfferBeforeReplacing(), SaveOffer::Save);
+  G().SceneFileName.clear();
+  EXPECT_EQ(Work().OfferBeforeReplacing(), SaveOffer::SaveAs);
+  G().SpiralMode = 1;
+  EXPECT_EQ(Work().OfferBeforeReplacing(), SaveOffer::Nothing);
 }
 
 // Another scene empties the trails, the run's history and the diagnostics
