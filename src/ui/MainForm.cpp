@@ -25,7 +25,7 @@
 #include "ui/FieldReader.h"
 #include "ui/HelpWindow.h"
 #include "ui/HistoryWindow.h"
-#include "ui/ImageCanvas.h"
+#include "render/ImageCanvas.h"
 #include "ui/ListingModel.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/ParameterField.h"
@@ -51,7 +51,7 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
       undo_([this] { return work_.Snapshot(); }, [this](const SceneSnapshot& s) { restoreScene(s); }) {
   InitUiResources();
   setupUi(this);
-  canvasFont_ = CanvasFont(font());
+  canvasFont_ = LabelFont();
   commentStored_ = Comment->toPlainText();
   setGoKind(GoKind::Ok);
   giveShortcutsPriority();
