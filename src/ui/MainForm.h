@@ -213,8 +213,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // and the fields show it, counted from step 0.
   void showTakenInScene();
   void LoadComment();
-  // Asks about typed commentary before a load at commentPath would replace it.
-  void askBeforeCommentIsReplaced(const std::string& commentPath);
+  // Asks about typed commentary before opening the scene at scenePath would replace it.
+  void askBeforeCommentIsReplaced(const std::string& scenePath);
   bool commentHasUnsavedText() const;
   void showIoError(const std::string& error);
   // Writes an export's bytes to the chosen file; a failure is reported.

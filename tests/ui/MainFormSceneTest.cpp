@@ -20,7 +20,7 @@
 #include "storage/SampleCatalog.h"
 #include "storage/SceneFile.h"
 #include "storage/SceneRecord.h"
-#include "ui/CommandLine.h"
+#include "app/CommandLine.h"
 #include "ui/DesignStyle.h"
 #include "ui/ListingModel.h"
 #include "ui/MainFormFixture.h"
