@@ -42,8 +42,8 @@ TwinRunPanel::TwinRunPanel(const Global& g, std::function<LawSettings()> setting
       settings_(std::move(settings)),
       taon_(SpinBox(this, "TwinTaon", 1, MaxTaons, 1)),
       quantity_(new QComboBox(this)),
-      ulps_(SpinBox(this, "TwinUlps", -1000000000, 1000000000, 1)),
-      steps_(SpinBox(this, "TwinSteps", 1, 100000000, 20000)),
+      ulps_(SpinBox(this, "TwinUlps", -1000000, 1000000, 1)),
+      steps_(SpinBox(this, "TwinSteps", 1, 10000000, 20000)),
       every_(SpinBox(this, "TwinEvery", 1, 1000000, 100)),
       run_(new QPushButton(QStringLiteral("Run Twins"), this)),
       view_(new QChartView(this)),
@@ -73,20 +73,20 @@ TwinRunPanel::TwinRunPanel(const Global& g, std::function<LawSettings()> setting
   view_->setRenderHint(QPainter::Antialiasing);
   view_->setMinimumHeight(180);
 
+  // Two rows of choices, so that the part fits the window's design width.
   auto* layout = new QGridLayout(this);
-  int column = 0;
-  const auto add = [&](const QString& caption, QWidget* w) {
-    layout->addWidget(new QLabel(caption, this), 0, column++);
-    layout->addWidget(w, 0, column++);
+  const auto add = [&](const QString& caption, QWidget* w, int row, int column) {
+    layout->addWidget(new QLabel(caption, this), row, column);
+    layout->addWidget(w, row, column + 1);
   };
-  add(QStringLiteral("Taon:"), taon_);
-  add(QStringLiteral("Value:"), quantity_);
-  add(QStringLiteral("ULPs:"), ulps_);
-  add(QStringLiteral("Steps:"), steps_);
-  add(QStringLiteral("Every:"), every_);
-  layout->addWidget(run_, 0, column);
-  layout->addWidget(view_, 1, 0, 1, column + 1);
-  layout->addWidget(result_, 2, 0, 1, column + 1);
+  add(QStringLiteral("Taon:"), taon_, 0, 0);
+  add(QStringLiteral("Value:"), quantity_, 0, 2);
+  add(QStringLiteral("ULPs:"), ulps_, 0, 4);
+  add(QStringLiteral("Steps:"), steps_, 1, 0);
+  add(QStringLiteral("Every:"), every_, 1, 2);
+  layout->addWidget(run_, 1, 4, 1, 2);
+  layout->addWidget(view_, 2, 0, 1, 6);
+  layout->addWidget(result_, 3, 0, 1, 6);
   result_->setText(QStringLiteral("Moves one value of the scene's twin and steps both; the plot shows how they part."));
 
   connect(run_, &QPushButton::clicked, this, &TwinRunPanel::runOrStop);
