@@ -14,8 +14,10 @@
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
+#include "ui/RunFrames.h"
 #include "ui/RunStatusLine.h"
 #include "ui/UserPrompts.h"
+#include "view/TaonRendering.h"
 
 namespace orb {
 
@@ -72,16 +74,24 @@ void TMainForm::GoClick() {
 }
 
 std::int64_t TMainForm::RunSteps() {
+  // The view is drawn for the frames the screen shows, the latest step's.
+  if (runFrames_ == nullptr)
+    runFrames_ = new RunFrames(
+        [this] {
+          drawTaons();
+          canvas_->present();
+        },
+        [this] { FollowTaons(g_, Trails1->isChecked() ? &work_.Trails() : nullptr); }, canvas_);
   // Each step takes the law settings as the controls stand after the last messages.
   const RunResult run = work_.Run([this](std::int64_t) {
     if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
-    drawTaons();
-    canvas_->present();
+    runFrames_->stepMade();
     if (ShowList->isChecked()) FillListing();
     emit stepCompleted(g_.StepCount);
     QCoreApplication::processEvents();
     return g_.Stopped ? RunControl::Stop : RunControl::GoOn;
   });
+  runFrames_->drawPending();
   if (run.end == RunEnd::FloatFault) {
     // The step was discarded whole: the run ends at the last good step.
     enterIdleControls();

@@ -67,4 +67,9 @@ void DrawTaonsWithTrails(Global& g, Canvas& canvas, const DrawingArea& area, Dis
   DrawProjectedTaons(g, canvas, mode);
 }
 
+void FollowTaons(Global& g, TrailHistory* trails) {
+  ProjectTaons(g);
+  if (trails != nullptr) trails->record(g);
+}
+
 }  // namespace orb
