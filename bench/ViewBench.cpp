@@ -6,7 +6,7 @@
 #ifdef ORB_BENCH_WITH_WINDOW
 #include <QImage>
 
-#include "ui/ImageCanvas.h"
+#include "render/ImageCanvas.h"
 #include "view/TaonRendering.h"
 #endif
 

@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # The Diagnostics window's plots (Qt Charts needs the OpenGL module's CMake files).
   qt6-charts-dev libqt6opengl6-dev
+  # Saving a plot as SVG.
+  libqt6svg6-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool fonts-dejavu-core fonts-liberation2
   locales
@@ -20,6 +22,8 @@ packages=(
   desktop-file-utils appstream shared-mime-info libxml2-utils dpkg-dev file
   # Checking the manual pages, and the package as Debian checks it (lintian).
   man-db lintian
+  # Movies of runs: FFmpeg's libraries (H.264 through libx264, VP9 through libvpx).
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   # The Python module, its tests and its example plot.
   pybind11-dev python3-dev python3-numpy python3-distributed python3-pytest python3-matplotlib
 )

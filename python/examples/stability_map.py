@@ -51,6 +51,7 @@ def steps_for(time, dt):
 def write_sweep(folder, dt, steps):
     """The base scene and a sweep file with one point per B at this Dt."""
     import orbilume
+    from orbilume.files import write_file_atomically
 
     os.makedirs(folder, exist_ok=True)
     orbilume.Scene.sixty().save(os.path.join(folder, "sixty.tgrv"))
@@ -58,8 +59,7 @@ def write_sweep(folder, dt, steps):
     for b in B_VALUES:
         lines += ["[[points]]", f"dt = {dt}", f"B1 = {b}", f"B2 = {b}", f"B3 = {b}", ""]
     path = os.path.join(folder, "sweep.toml")
-    with open(path, "w") as handle:
-        handle.write("\n".join(lines))
+    write_file_atomically(path, "\n".join(lines).encode())
     return path
 
 

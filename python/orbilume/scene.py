@@ -90,6 +90,17 @@ THREADS_MAX = 2**31 - 1
 _NO_LEAVE_OUT = (False, False, False)
 
 
+def _thread_count(threads):
+    """The thread count a step takes: None or 0 is automatic (0), else 1 to THREADS_MAX."""
+    if threads is None:
+        return 0
+    if isinstance(threads, bool) or not isinstance(threads, (int, np.integer)):
+        raise TypeError("threads must be an int or None")
+    if not 0 <= threads <= THREADS_MAX:
+        raise ValueError(f"threads must be None or 0 (automatic) or 1 to 2**31 - 1, not {threads}")
+    return int(threads)
+
+
 def _law_flags(formula, cool, leave_out):
     """The formula's number, Cool and the three leave-out flags, checked:
     cool is a bool, and summands are left out of "PES" alone."""
@@ -311,12 +322,7 @@ class Scene:
                 f"{n} steps would carry step_count past 2**31 - 1 (the window's 32-bit counter, now {count}); "
                 "set step_count = 0 to go on"
             )
-        if threads is None:
-            threads = 0
-        elif isinstance(threads, bool) or not isinstance(threads, (int, np.integer)):
-            raise TypeError("threads must be an int or None")
-        elif not 0 <= threads <= THREADS_MAX:
-            raise ValueError(f"threads must be None or 0 (automatic) or 1 to 2**31 - 1, not {threads}")
+        threads = _thread_count(threads)
         formula_index, cool, flags = _law_flags(formula, cool, leave_out)
         if until is not None and not isinstance(until, str):
             raise TypeError("until must be a str or None")
@@ -421,12 +427,7 @@ def diverge(a, b, steps, every=1, formula="E", mode="gravoscope", cool=False, le
     for name, value in (("steps", steps), ("every", every)):
         if isinstance(value, bool) or not isinstance(value, (int, np.integer)):
             raise TypeError(f"{name} must be an int")
-    if threads is None:
-        threads = 0
-    elif isinstance(threads, bool) or not isinstance(threads, (int, np.integer)):
-        raise TypeError("threads must be an int or None")
-    elif not 0 <= threads <= THREADS_MAX:
-        raise ValueError(f"threads must be None or 0 (automatic) or 1 to 2**31 - 1, not {threads}")
+    threads = _thread_count(threads)
     formula_index, cool, flags = _law_flags(formula, cool, leave_out)
     step, max_ulp, taon, quantity, distance, log_distance, note, faulted, done = _orbilume.diverge(
         a._core,

@@ -6,8 +6,12 @@ no dashboard unless --dashboard-address) unless --scheduler names an
 existing cluster. A sweep of more than --max-points points is refused before
 anything starts.
 Each point's final scene goes to DIR/points/NNNNN.tgrv and its row to
-DIR/results.csv. A second run into the same folder makes only the points not
-done yet.
+DIR/results.csv: its settings, the outcome, the final scene's figures, and
+the run's (kinetic0, potential0, total0 before the first step, the drift of
+the total relative to total0, the simulated time and the steps done). With
+--every K each point's figures at step 0, every K-th step and the last go to
+DIR/points/NNNNN.csv as well. A second run into the same folder makes only
+the points not done yet.
 """
 
 import argparse
@@ -55,6 +59,13 @@ def _parser():
         help="serve the local cluster's dashboard there (default: no dashboard; needs Bokeh)",
     )
     parser.add_argument(
+        "--every",
+        metavar="K",
+        type=int,
+        help="also record each point's scene figures at step 0, every K-th step and the last in points/NNNNN.csv "
+        "(the columns of tgrv run --diagnostics)",
+    )
+    parser.add_argument(
         "--max-points",
         metavar="N",
         type=int,
@@ -78,6 +89,8 @@ def main(argv=None):
         parser.error("--workers takes a whole number 1 or more")
     if args.scheduler_port is not None and not 0 <= args.scheduler_port <= 65535:
         parser.error("--scheduler-port takes a port number 0 to 65535")
+    if args.every is not None and args.every < 1:
+        parser.error("--every takes a whole number 1 or more")
     if args.max_points < 1:
         parser.error("--max-points takes a whole number 1 or more")
     name = "orbilume.sweep"
@@ -92,7 +105,7 @@ def main(argv=None):
     try:
         # Before any cluster starts: a folder of another sweep is refused at
         # once, and so is one with a FIFO or device in place of its files.
-        prepare_output(sweep, args.out)
+        prepare_output(sweep, args.out, args.every)
     except OutputFolderError as error:
         print(f"{name}: {error}", file=sys.stderr)
         return 2
@@ -105,7 +118,7 @@ def main(argv=None):
     try:
         if args.scheduler:
             with Client(args.scheduler) as client:
-                summary = run_sweep(sweep, args.out, client, progress_stream=sys.stderr)
+                summary = run_sweep(sweep, args.out, client, progress_stream=sys.stderr, every=args.every)
         else:
             cluster = local_cluster(
                 args.workers or _cores(),
@@ -114,7 +127,7 @@ def main(argv=None):
                 dashboard_address=args.dashboard_address,
             )
             with cluster, Client(cluster) as client:
-                summary = run_sweep(sweep, args.out, client, progress_stream=sys.stderr)
+                summary = run_sweep(sweep, args.out, client, progress_stream=sys.stderr, every=args.every)
     except (SweepError, OSError) as error:
         print(f"{name}: {error}", file=sys.stderr)
         return 1

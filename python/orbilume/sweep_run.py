@@ -41,6 +41,12 @@ __all__ = [
 RESULTS_FILE = "results.csv"
 # The final scene's figures (Scene.diagnostics) that close every row.
 FIGURE_COLUMNS = ["kinetic", "potential", "total", "closest_pair", "closest_distance", "conserved"]
+# Then the run's own: the energy before the first step, the total's drift
+# relative to it, the simulated time of the steps made and their number.
+RUN_COLUMNS = ["kinetic0", "potential0", "total0", "drift", "time", "steps_done"]
+RESULT_COLUMNS = FIGURE_COLUMNS + RUN_COLUMNS
+# A point's series with --every K, the columns of tgrv run --diagnostics.
+SERIES_HEADER = "step,kinetic,potential,total,drift,px,py,pz,closest_k,closest_j,closest_distance,conserved"
 IDENTITY_FILE = "sweep.json"
 POINTS_FOLDER = "points"
 # results.csv is rewritten after a batch of points unless the last rewrite
@@ -73,15 +79,36 @@ class SweepSummary:
     faults: int  # of all points, a floating-point fault
 
 
+def _number(value):
+    # numpy writes a longdouble as the shortest text that reads back to it.
+    return "" if value is None else str(np.longdouble(value))
+
+
+def relative_drift(total, reference):
+    """(total - reference) / |reference|, or total - reference when reference
+    is 0: the drift of the scene figures, in the same 80-bit operations."""
+    total, reference = np.longdouble(total), np.longdouble(reference)
+    with np.errstate(all="ignore"):
+        if reference == 0:
+            return total - reference
+        return (total - reference) / abs(reference)
+
+
+def series_row(step, figures, reference):
+    """One row of a point's series under SERIES_HEADER."""
+    pair = figures["closest_pair"] or (0, 0)
+    values = [figures["kinetic"], figures["potential"], figures["total"], relative_drift(figures["total"], reference)]
+    return ",".join(
+        [str(step), *map(_number, values), *map(_number, figures["momentum"]), str(pair[0]), str(pair[1]),
+         _number(figures["closest_distance"]), "1" if figures["conserved"] else "0"]
+    )
+
+
 def figure_texts(figures):
     """The FIGURE_COLUMNS of a row: numbers as the shortest decimal that reads
     back to the same 80-bit value, the pair as k-j (empty without one), the
     verdict as 1 or 0."""
-
-    def number(value):
-        # numpy writes a longdouble as the shortest text that reads back to it.
-        return "" if value is None else str(np.longdouble(value))
-
+    number = _number
     pair = figures["closest_pair"]
     return [
         number(figures["kinetic"]),
@@ -93,26 +120,50 @@ def figure_texts(figures):
     ]
 
 
-def run_point(base_record, values, steps, threads):
+def run_point(base_record, values, steps, threads, every=None):
     """Makes one point on a worker: the base scene with the point's settings,
     stepped `steps` times. Returns the final record, the outcome ("ok" or
-    "fault at step K") and the final scene's figures as row texts. Depends on
-    its arguments alone, so it can run anywhere, and again."""
+    "fault at step K"), the row texts of RESULT_COLUMNS (the final scene's
+    figures, then the run's) and, with `every`, the text of the point's series
+    (rows for step 0, every `every`-th step and the last); else None. Depends
+    on its arguments alone, so it can run anywhere, and again."""
     scene = Scene.from_bytes(base_record)
     options = apply_settings(scene, values)
-    try:
-        scene.step(steps, threads=threads, **options)
-        outcome = "ok"
-    except FloatFault as fault:
-        outcome = f"fault at step {fault.step}"
-    return scene.to_bytes(), outcome, figure_texts(scene.diagnostics(**options))
+    start = scene.diagnostics(**options)
+    series = None if every is None else [SERIES_HEADER, series_row(0, start, start["total"])]
+    outcome = "ok"
+    done = 0
+    while done < steps:
+        chunk = steps - done if every is None else min(every, steps - done)
+        try:
+            scene.step(chunk, threads=threads, **options)
+        except FloatFault as fault:
+            outcome = f"fault at step {done + fault.step}"
+            done += fault.steps_done
+            if series is not None and fault.steps_done:
+                series.append(series_row(done, scene.diagnostics(**options), start["total"]))
+            break
+        done += chunk
+        if series is not None:
+            series.append(series_row(done, scene.diagnostics(**options), start["total"]))
+    final = scene.diagnostics(**options)
+    run = [
+        _number(start["kinetic"]),
+        _number(start["potential"]),
+        _number(start["total"]),
+        _number(relative_drift(final["total"], start["total"])),
+        _number(scene.time),
+        str(done),
+    ]
+    text = None if series is None else "\n".join(series) + "\n"
+    return scene.to_bytes(), outcome, figure_texts(final) + run, text
 
 
-def run_points(base_record, values_list, steps, threads):
+def run_points(base_record, values_list, steps, threads, every=None):
     """Makes several points on a worker, one after the other (run_point
     each); returns their results and the seconds they took in all."""
     started = time.perf_counter()
-    results = [run_point(base_record, values, steps, threads) for values in values_list]
+    results = [run_point(base_record, values, steps, threads, every) for values in values_list]
     return results, time.perf_counter() - started
 
 
@@ -141,7 +192,7 @@ class ResultsTable:
         self.path = os.path.join(out_dir, RESULTS_FILE)
         self.out_dir = out_dir
         self.sweep = sweep
-        self.header = ["point", *sweep.keys, "outcome", "file", *FIGURE_COLUMNS]
+        self.header = ["point", *sweep.keys, "outcome", "file", *RESULT_COLUMNS]
         self.outcome_column = self.header.index("outcome")
         self.rows = {}
         self._flushed_at = time.monotonic()
@@ -150,9 +201,9 @@ class ResultsTable:
     def expected_row(self, point, outcome, figures):
         return [str(point.number), *(point.text_of(k) for k in self.sweep.keys), outcome, point.file, *figures]
 
-    def load(self):
-        """Takes up the rows of an earlier run whose point file exists and
-        whose settings are this sweep's."""
+    def load(self, every=None):
+        """Takes up the rows of an earlier run whose point file (and series,
+        with `every`) exists and whose settings are this sweep's."""
         try:
             with open(self.path, newline="", encoding="utf-8") as handle:
                 lines = list(csv.reader(handle))
@@ -165,9 +216,10 @@ class ResultsTable:
             point = by_number.get(row[0]) if row else None
             if point is None or len(row) != len(self.header):
                 continue
-            outcome, figures = row[self.outcome_column], row[-len(FIGURE_COLUMNS) :]
+            outcome, figures = row[self.outcome_column], row[-len(RESULT_COLUMNS) :]
             expected = self.expected_row(point, outcome, figures)
-            if row == expected and os.path.isfile(os.path.join(self.out_dir, point.file)):
+            files = [point.file] + ([series_file(point)] if every is not None else [])
+            if row == expected and all(os.path.isfile(os.path.join(self.out_dir, f)) for f in files):
                 self.rows[point.number] = row
 
     def add(self, point, outcome, figures):
@@ -200,17 +252,25 @@ class PointWriter:
         self.table = table
         self.pending = []
 
-    def add(self, point, record, outcome, figures):
+    def add(self, point, record, outcome, figures, series=None):
         self.table.add(point, outcome, figures)
-        self.pending.append((point, record))
+        self.pending.append((point, record, series))
         if self.table.due():
             self.write()
 
     def write(self):
         self.table.flush()
         pending, self.pending = self.pending, []
-        for point, record in pending:
+        for point, record, series in pending:
+            # The series first: a point counts as made once its scene is there.
+            if series is not None:
+                write_file_atomically(os.path.join(self.out_dir, series_file(point)), series.encode("utf-8"))
             write_file_atomically(os.path.join(self.out_dir, point.file), record)
+
+
+def series_file(point):
+    """Where a point's series goes with --every: points/NNNNN.csv."""
+    return point.file[: -len(".tgrv")] + ".csv"
 
 
 def _kind(mode):
@@ -264,13 +324,15 @@ def check_output_folder(sweep, out_dir):
                     raise OutputFolderError(f"{entry.path}: {_kind(mode)}, not a regular file")
 
 
-def prepare_output(sweep, out_dir):
+def prepare_output(sweep, out_dir, every=None):
     """Makes the output folder and records which sweep it holds; refuses a
     folder that holds the results of another sweep, and one that holds
     something in place of the sweep's files that is no regular file
     (OutputFolderError)."""
     check_output_folder(sweep, out_dir)
     identity = {"fingerprint": sweep.fingerprint(), "points": len(sweep.points), "steps": sweep.steps}
+    if every is not None:
+        identity["every"] = every
     path = os.path.join(out_dir, IDENTITY_FILE)
     try:
         with open(path, encoding="utf-8") as handle:
@@ -289,16 +351,17 @@ def prepare_output(sweep, out_dir):
         write_file_atomically(path, text.encode("utf-8"))
 
 
-def run_sweep(sweep, out_dir, client, progress_stream=None):
+def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
     """Makes every point of sweep not done yet on the Dask client's cluster
-    and writes the results to out_dir. Returns a SweepSummary; raises
+    and writes the results to out_dir; with `every`, each point's series of
+    figures too (points/NNNNN.csv). Returns a SweepSummary; raises
     SweepError when a point fails for a reason other than a fault."""
     from dask.distributed import as_completed
 
     out_dir = os.fspath(out_dir)
-    prepare_output(sweep, out_dir)
+    prepare_output(sweep, out_dir, every)
     table = ResultsTable(out_dir, sweep)
-    table.load()
+    table.load(every)
     todo = [p for p in sweep.points if p.number not in table.rows]
     progress = ProgressBar(len(sweep.points), progress_stream, done=len(table.rows))
     writer = PointWriter(out_dir, table)
@@ -315,6 +378,7 @@ def run_sweep(sweep, out_dir, client, progress_stream=None):
             [point.values() for point in points],
             sweep.steps,
             sweep.threads_per_point,
+            every,
             key=f"{prefix}-{points[0].number}-{len(points)}",
             pure=False,
         )
@@ -348,8 +412,8 @@ def run_sweep(sweep, out_dir, client, progress_stream=None):
                     for run in split_evenly(waiting, tasks):
                         completed.add(submit(run))
                     waiting = []
-                for point, (record, outcome, figures) in zip(points, made):
-                    writer.add(point, record, outcome, figures)
+                for point, (record, outcome, figures, series) in zip(points, made):
+                    writer.add(point, record, outcome, figures, series)
                     progress.advance()
     finally:
         watch.stop()

@@ -4,16 +4,6 @@
 
 namespace orb::python {
 
-Global OpenedSceneState() {
-  // The order of the window's creation, as tgrv run builds it too.
-  Global g;
-  ApplyStartDefaults(g);
-  g.SpiralMode = 0;
-  ApplyFinalDefaults(g);
-  g.Stopped = 1;
-  return g;
-}
-
 SceneCore::SceneCore(const Global& g) : g_(g), engine_(std::make_unique<Stepper>()) {}
 
 SceneCore::SceneCore(const SceneCore& other) : SceneCore(other.g_) {}

@@ -12,10 +12,6 @@
 
 namespace orb::python {
 
-// The state the window holds once a scene is open, before the scene's values
-// are read into it: the start defaults, no figure shown, no run going.
-Global OpenedSceneState();
-
 // How a call of SceneCore::Step ended.
 struct StepRun {
   std::int64_t stepsDone = 0;  // complete steps

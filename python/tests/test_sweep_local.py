@@ -84,7 +84,8 @@ def test_sweep_on_a_local_cluster_resumes_and_does_not_depend_on_the_workers(tmp
     with open(out / "results.csv", newline="") as handle:
         rows = list(csv.reader(handle))
     assert rows[0] == ["point", "dt", "B1", "formula", "mode", "cool", "outcome", "file"] + [
-        "kinetic", "potential", "total", "closest_pair", "closest_distance", "conserved"]
+        "kinetic", "potential", "total", "closest_pair", "closest_distance", "conserved",
+        "kinetic0", "potential0", "total0", "drift", "time", "steps_done"]
     assert rows[1][:8] == ["1", "0.001", "2", "E", "", "", "ok", "points/00001.tgrv"]
     assert rows[7][:8] == ["7", "2.5e-3", "2.718", "E", "", "", "ok", "points/00007.tgrv"]
     assert rows[9][:8] == ["9", "", "0", "PES", "", "", "fault at step 1", "points/00009.tgrv"]
@@ -92,7 +93,7 @@ def test_sweep_on_a_local_cluster_resumes_and_does_not_depend_on_the_workers(tmp
     # The figures are the final scene's under the point's own settings, exact.
     for number, options in [(1, {}), (2, {"formula": "PES"}), (10, {"mode": "taoscope", "cool": True})]:
         final = orbilume.Scene.open(out / "points" / f"{number:05d}.tgrv").diagnostics(**options)
-        kinetic, potential, total, pair, distance, conserved = rows[number][8:]
+        kinetic, potential, total, pair, distance, conserved = rows[number][8:14]
         assert [np.longdouble(kinetic), np.longdouble(potential), np.longdouble(total)] == [
             final["kinetic"], final["potential"], final["total"]]
         assert pair == "-".join(map(str, final["closest_pair"]))

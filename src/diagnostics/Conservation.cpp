@@ -1,29 +1,29 @@
 #include "diagnostics/Conservation.h"
 
 #include "model/ExtendedBits.h"
+#include "model/LawParameters.h"
 
 namespace orb {
 
 namespace {
 
-struct NamedParameter {
-  GroupParameterBit bit;
-  const char* name;
-  Extended GroupParameters::*value;
-};
-constexpr NamedParameter Parameters[] = {{ParameterA, "A", &GroupParameters::A},
-                                         {ParameterB, "B", &GroupParameters::B},
-                                         {ParameterC, "C", &GroupParameters::C},
-                                         {ParameterD, "D", &GroupParameters::D},
-                                         {ParameterF, "F", &GroupParameters::F}};
+// GroupParameterBit of a group's parameter j (0..4): A is 1, B 2, ... F 16.
+constexpr unsigned BitOf(std::size_t j) { return 1u << j; }
+static_assert(BitOf(0) == ParameterA && BitOf(1) == ParameterB && BitOf(2) == ParameterC && BitOf(3) == ParameterD &&
+              BitOf(4) == ParameterF);
+
+// True when mask holds parameter j and a and b differ in it.
+bool Differs(const GroupParameters& a, const GroupParameters& b, unsigned mask, std::size_t j) {
+  return (mask & BitOf(j)) != 0 && !SameBits(a.*GroupParameterMembers[j], b.*GroupParameterMembers[j]);
+}
 
 // The parameters in mask in which a and b differ, as "A, C".
 std::string DifferingNames(const GroupParameters& a, const GroupParameters& b, unsigned mask) {
   std::string names;
-  for (const NamedParameter& p : Parameters) {
-    if ((mask & p.bit) == 0 || SameBits(a.*p.value, b.*p.value)) continue;
+  for (std::size_t j = 0; j < GroupParameterCount; ++j) {
+    if (!Differs(a, b, mask, j)) continue;
     if (!names.empty()) names += ", ";
-    names += p.name;
+    names += GroupParameterLetter(j);
   }
   return names;
 }
@@ -45,8 +45,8 @@ unsigned ParametersReadByLaw(const LawSettings& s) {
 }
 
 bool SameParameters(const GroupParameters& a, const GroupParameters& b, unsigned mask) {
-  for (const NamedParameter& p : Parameters)
-    if ((mask & p.bit) != 0 && !SameBits(a.*p.value, b.*p.value)) return false;
+  for (std::size_t j = 0; j < GroupParameterCount; ++j)
+    if (Differs(a, b, mask, j)) return false;
   return true;
 }
 

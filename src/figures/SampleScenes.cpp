@@ -26,12 +26,8 @@ class SceneRandom {
 }  // namespace
 
 Global MakeEasySquareScene() {
-  Global g;
-  ApplyStartDefaults(g);
-  g.SpiralMode = 0;
+  Global g = OpenedSceneState();
   BuildFigure(g);
-  ApplyFinalDefaults(g);
-  g.Stopped = 1;
   g.Dt = 0.001L;
   return g;
 }
@@ -47,11 +43,7 @@ Global MakeTetraSpiralScene() {
 }
 
 Global MakeSixtyTaonScene() {
-  Global g;
-  ApplyStartDefaults(g);
-  g.SpiralMode = 0;
-  ApplyFinalDefaults(g);
-  g.Stopped = 1;
+  Global g = OpenedSceneState();
   g.Dt = 0.001L;
   for (int group = 1; group <= 3; ++group) SetParametersOfGroup(g, group, {1, 2.718L, 5, 10, 20});
 

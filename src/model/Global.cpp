@@ -1,21 +1,26 @@
 #include "model/Global.h"
 
+#include "model/LawParameters.h"
+
 namespace orb {
 
+namespace {
+
+// Groups other than 1 and 2 are group 3.
+int KnownGroup(int group) { return group == 1 || group == 2 ? group : 3; }
+
+}  // namespace
+
 GroupParameters ParametersOfGroup(const Global& g, int group) {
-  switch (group) {
-    case 1: return {g.A1, g.B1, g.C1, g.D1, g.F1};
-    case 2: return {g.A2, g.B2, g.C2, g.D2, g.F2};
-    default: return {g.A3, g.B3, g.C3, g.D3, g.F3};
-  }
+  GroupParameters p{};
+  for (std::size_t j = 0; j < GroupParameterCount; ++j)
+    p.*GroupParameterMembers[j] = g.*GroupParameter(KnownGroup(group), j).member;
+  return p;
 }
 
 void SetParametersOfGroup(Global& g, int group, const GroupParameters& p) {
-  switch (group) {
-    case 1: g.A1 = p.A; g.B1 = p.B; g.C1 = p.C; g.D1 = p.D; g.F1 = p.F; break;
-    case 2: g.A2 = p.A; g.B2 = p.B; g.C2 = p.C; g.D2 = p.D; g.F2 = p.F; break;
-    default: g.A3 = p.A; g.B3 = p.B; g.C3 = p.C; g.D3 = p.D; g.F3 = p.F; break;
-  }
+  for (std::size_t j = 0; j < GroupParameterCount; ++j)
+    g.*GroupParameter(KnownGroup(group), j).member = p.*GroupParameterMembers[j];
 }
 
 void AlignCompanions(Global& g, int k) {
@@ -42,6 +47,16 @@ void ApplyFinalDefaults(Global& g) {
   g.PanStep = 5;
   g.ZoomStep = 3;
   g.AngleStep = 0.01L;
+}
+
+Global OpenedSceneState() {
+  // In the order of the window's creation.
+  Global g;
+  ApplyStartDefaults(g);
+  g.SpiralMode = 0;
+  ApplyFinalDefaults(g);
+  g.Stopped = 1;
+  return g;
 }
 
 }  // namespace orb

@@ -112,4 +112,10 @@ void AlignCompanions(Global& g, int k);
 void ApplyStartDefaults(Global& g);
 void ApplyFinalDefaults(Global& g);
 
+// The state the window holds once a scene is open, before the scene's values
+// are read into it: the start-up values, no figure shown, no run going. What
+// tgrv and the Python module load a scene into, and what the sample scenes
+// are built on.
+Global OpenedSceneState();
+
 }  // namespace orb

@@ -67,13 +67,12 @@ void RestoreSnapshot(const SceneSnapshot& s, Global& g) {
   for (const ArrayPair& a : kArrays) g.*a.global = s.*a.snapshot;
   g.Dt = s.Dt;
   for (std::size_t i = 0; i < LawParameterCount; ++i) g.*LawParameters[i].member = s.parameters[i];
-  g.CommentChanged = s.CommentChanged;
 }
 
 bool SameScene(const SceneSnapshot& a, const SceneSnapshot& b) {
   if (a.SpiralMode != b.SpiralMode || a.StepCount != b.StepCount || !SameBits(a.SimulatedTime, b.SimulatedTime) || a.SceneFileName != b.SceneFileName ||
       a.StartEntry != b.StartEntry || a.TaonCount != b.TaonCount || a.TaonPresent != b.TaonPresent ||
-      !SameBits(a.Dt, b.Dt) || !SameLaw(a.law, b.law))
+      !SameBits(a.Dt, b.Dt))
     return false;
   for (const ArrayPair& p : kArrays)
     if (!SameArrayBits(a.*p.snapshot, b.*p.snapshot)) return false;
@@ -83,11 +82,14 @@ bool SameScene(const SceneSnapshot& a, const SceneSnapshot& b) {
 }
 
 bool SameBits(const SceneSnapshot& a, const SceneSnapshot& b) {
-  return SameScene(a, b) && a.memo == b.memo && a.CommentChanged == b.CommentChanged;
+  return SameScene(a, b) && a.fields == b.fields && SameLaw(a.law, b.law) && a.memo == b.memo &&
+         a.CommentChanged == b.CommentChanged;
 }
 
 std::size_t SnapshotBytes(const SceneSnapshot& s) {
-  return sizeof(SceneSnapshot) + s.SceneFileName.capacity() + s.StartEntry.capacity() + s.memo.capacity();
+  std::size_t fields = s.fields.dt.capacity();
+  for (const std::string& text : s.fields.parameters) fields += text.capacity();
+  return sizeof(SceneSnapshot) + s.SceneFileName.capacity() + s.StartEntry.capacity() + s.memo.capacity() + fields;
 }
 
 }  // namespace orb

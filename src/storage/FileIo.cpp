@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "storage/FileDescriptor.h"
@@ -20,12 +21,13 @@ namespace {
 
 using detail::Failure;
 
-// Writes all bytes, resuming after short writes and interruptions. Returns 0
-// or the error. A write that stops at a file-size limit returns EFBIG here,
-// provided SIGXFSZ is ignored.
-int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+// Writes all bytes, at the descriptor's position or, when `at` is 0 or more,
+// at that offset (leaving the position alone), resuming after short writes
+// and interruptions. Returns 0 or the error. A write that stops at a
+// file-size limit returns EFBIG here, provided SIGXFSZ is ignored.
+int WriteAll(int fd, const std::uint8_t* data, std::size_t size, off_t at = -1) {
   while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
+    const ssize_t written = at < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, at);
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -33,6 +35,7 @@ int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     if (written == 0) return EIO;  // no progress and no reason: never loop forever
     data += written;
     size -= static_cast<std::size_t>(written);
+    if (at >= 0) at += written;
   }
   return 0;
 }
@@ -102,6 +105,18 @@ IoResult AtomicFileWriter::Append(const void* data, std::size_t size) {
   if (!failure_.ok()) return failure_;
   if (!temporary_) return Failed(EBADF);
   if (const int error = WriteAll(temporary_->Descriptor(), static_cast<const std::uint8_t*>(data), size); error != 0)
+    return Failed(error);
+  return {};
+}
+
+IoResult AtomicFileWriter::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+  if (!failure_.ok()) return failure_;
+  if (!temporary_) return Failed(EBADF);
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max() - static_cast<off_t>(size)))
+    return Failed(EFBIG);
+  if (const int error = WriteAll(temporary_->Descriptor(), static_cast<const std::uint8_t*>(data), size,
+                                 static_cast<off_t>(offset));
+      error != 0)
     return Failed(error);
   return {};
 }

@@ -72,8 +72,12 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   IoResult Open(const std::string& path, TemporaryKind temporary = TemporaryKind::UnnamedWherePossible);
-  // After a failure, every later Append and the Commit return it again.
+  // After a failure, every later Append, WriteAt and the Commit return it again.
   IoResult Append(const void* data, std::size_t size);
+  // Writes bytes at an offset of the temporary, for content whose start is
+  // filled in afterwards (a movie's index); it does not move where Append
+  // writes, so a writer uses one or the other.
+  IoResult WriteAt(std::uint64_t offset, const void* data, std::size_t size);
   // `modifiedNs`, when given, receives the written file's modification time.
   IoResult Commit(std::int64_t* modifiedNs = nullptr);
 

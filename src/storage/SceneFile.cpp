@@ -10,12 +10,15 @@ IoResult WriteSceneFile(const std::string& path, const Global& g, FileIdentity* 
   return WriteFileAtomically(path, record.data(), record.size(), {.written = written});
 }
 
-IoResult ReadSceneRecord(const std::string& path, SceneRecord& record) {
+IoResult ReadSceneRecord(const std::string& path, SceneRecord& record, std::optional<std::size_t>* shortSize) {
   std::string bytes;
   if (IoResult result = ReadFileBytes(path, SceneRecordSize, bytes); !result.ok()) return result;
   const auto read = RecordFromBytes(
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  if (!read) return {IoResult::Kind::IoError, "Read beyond end of file '" + path + "'"};
+  if (!read) {
+    if (shortSize) *shortSize = bytes.size();
+    return {IoResult::Kind::IoError, "Read beyond end of file '" + path + "'"};
+  }
   record = *read;
   return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "model/Global.h"
@@ -15,9 +17,10 @@ IoResult WriteSceneFile(const std::string& path, const Global& g, FileIdentity* 
 
 // Reads the first record of the file at path (opened read-only). A file that
 // cannot be opened gives CannotOpen (`missing` when there is none), a short
-// one IoError; the record is filled
-// only on success.
-IoResult ReadSceneRecord(const std::string& path, SceneRecord& record);
+// one IoError, and then `shortSize`, when given, receives how many bytes it
+// held; the record is filled only on success.
+IoResult ReadSceneRecord(const std::string& path, SceneRecord& record,
+                         std::optional<std::size_t>* shortSize = nullptr);
 
 // ReadSceneRecord, then UnpackScene on success; on failure the state is unchanged.
 IoResult ReadSceneFile(const std::string& path, Global& g);

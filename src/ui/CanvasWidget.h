@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/ImageCanvas.h"
+#include "render/ImageCanvas.h"
 
 namespace orb {
 

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QStringList>
 
+#include "render/ImageCanvas.h"
+
 namespace orb {
 
 QFont DesignFont(DesignFace face, int pixelSize, bool bold) {
@@ -12,9 +14,7 @@ QFont DesignFont(DesignFace face, int pixelSize, bool bold) {
     case DesignFace::MsSansSerif:
     case DesignFace::Arial:
       // Liberation Sans has Arial's metrics, the closest to the design's widths.
-      font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
-                        QStringLiteral("DejaVu Sans")});
-      font.setStyleHint(QFont::SansSerif);
+      UseDesignSans(font);
       break;
     case DesignFace::MsSerif:
     case DesignFace::TimesNewRoman:

@@ -2,7 +2,7 @@
 // state, and the handlers of its table and buttons.
 #include "ui/EditDlg.h"
 
-#include <array>
+
 #include <functional>
 #include <utility>
 
@@ -15,7 +15,9 @@
 #include <QTableView>
 #include <QWindow>
 
+#include "model/LawParameters.h"
 #include "ui/EditorTableModel.h"
+#include "ui/FieldReader.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
@@ -38,16 +40,6 @@ class ChangeEnd {
 }  // namespace
 
 namespace orb {
-
-namespace {
-
-// The fifteen law parameters in their stored order A1, B1, C1, D1, F1, A2 ... F3.
-std::array<Extended*, 15> ParameterRefs(Global& g) {
-  return {&g.A1, &g.B1, &g.C1, &g.D1, &g.F1, &g.A2, &g.B2, &g.C2,
-          &g.D2, &g.F2, &g.A3, &g.B3, &g.C3, &g.D3, &g.F3};
-}
-
-}  // namespace
 
 TEditDlg::TEditDlg(SceneSession& session, std::function<bool()> taoscopeSelected, UserPrompts& prompts,
                    SceneFileDialogs& dialogs, QWidget* parent)
@@ -131,11 +123,11 @@ void TEditDlg::ShowTaonInEditor(int row) {
 }
 
 void TEditDlg::FormPaint() {
-  EditFileName->setText(savedCopyName_.isEmpty() ? QString::fromStdString(g_.SceneFileName) : savedCopyName_);
+  EditFileName->setText(savedCopyName_.isEmpty() ? DisplayName(g_.SceneFileName) : savedCopyName_);
   ShowTaonInEditor();
   EditDT->setText(NumberToText(g_.Dt));
-  const std::array<Extended*, 15> parameters = ParameterRefs(g_);
-  for (std::size_t i = 0; i < parameters.size(); ++i) parameterFields_[i]->setText(NumberToText(*parameters[i]));
+  for (std::size_t i = 0; i < LawParameters.size(); ++i)
+    parameterFields_[i]->setText(NumberToText(g_.*LawParameters[i].member));
   FillEditorTable();
 }
 
@@ -150,20 +142,6 @@ void TEditDlg::DaonsTableDblClick() {
   FillEditorTable();
 }
 
-bool TEditDlg::ConvertField(QLineEdit* field, Extended& target) {
-  // A field left as it was shown keeps its value exactly: reading the text
-  // back would round it to the 15 digits it is shown with.
-  if (field->text() == NumberToText(target)) return true;
-  const std::optional<Extended> value = TextToNumber(field->text());
-  if (!value && ShowsNonFiniteValue(field->text(), target)) return true;
-  if (!value) {
-    prompts_.showError(this, InvalidNumberText(field->text()));
-    return false;
-  }
-  target = *value;
-  return true;
-}
-
 void TEditDlg::SubmitClick() {
   bool ok = false;
   const int k = NumberOfTaon->text().toInt(&ok);
@@ -171,8 +149,11 @@ void TEditDlg::SubmitClick() {
   emit changeBegins();
   const ChangeEnd change([this, k] { emit changeEnds(QStringLiteral("Edit Taon %1").arg(k)); });
   // Each value is stored as soon as it is read: a bad field stops the rest.
-  if (!ConvertField(EditX, g_.X[k]) || !ConvertField(EditY, g_.Y[k]) || !ConvertField(EditZ, g_.Z[k]) ||
-      !ConvertField(EditV, g_.U[k]) || !ConvertField(EditU, g_.V[k]) || !ConvertField(EditW, g_.W[k])) {
+  const auto read = [this](const QLineEdit* field, Extended& target) {
+    return ReadNumberField(*field, target, prompts_, this);
+  };
+  if (!read(EditX, g_.X[k]) || !read(EditY, g_.Y[k]) || !read(EditZ, g_.Z[k]) || !read(EditV, g_.U[k]) ||
+      !read(EditU, g_.V[k]) || !read(EditW, g_.W[k])) {
     return;
   }
   g_.TaonPresent[k] = DaoTrue->isChecked() ? 1 : 0;
@@ -183,10 +164,9 @@ void TEditDlg::SubmitClick() {
 }
 
 bool TEditDlg::ReadParameterFields() {
-  if (!ConvertField(EditDT, g_.Dt)) return false;
-  const std::array<Extended*, 15> parameters = ParameterRefs(g_);
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    if (!ConvertField(parameterFields_[i], *parameters[i])) return false;
+  if (!ReadNumberField(*EditDT, g_.Dt, prompts_, this)) return false;
+  for (std::size_t i = 0; i < LawParameters.size(); ++i) {
+    if (!ReadNumberField(*parameterFields_[i], g_.*LawParameters[i].member, prompts_, this)) return false;
   }
   return true;
 }

@@ -71,8 +71,6 @@ class TEditDlg : public QDialog, private EditDlgUi {
   // Time step and parameters from their fields in the stored order; false
   // (after the error box) at the first field that is no number.
   bool ReadParameterFields();
-  // Reads `field` into `target`; false after the error box when it is no number.
-  bool ConvertField(QLineEdit* field, Extended& target);
   void showTaonRowChange(int row);
   // The save dialog's answer; the fields keep their typed texts meanwhile.
   QString chooseSceneFile();

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "model/LawParameters.h"
 #include "ui/DesignStyle.h"
 #include "ui/DistanceCalculator.h"
 #include "ui/EditorTableModel.h"
@@ -72,19 +73,19 @@ void EditDlgUi::setupUi(QDialog* dialog, UserPrompts& prompts) {
 
 void EditDlgUi::buildParameters(QDialog* dialog) {
   AddLabel(dialog, {}, QStringLiteral("Parametrs"), 416, 0, DialogFont());
-  static constexpr const char* kNames[5] = {"A", "B", "C", "D", "F"};
   static constexpr int kLeft[3] = {408, 536, 664};
   static constexpr Rgb kColours[3] = {colour::Lime, colour::Yellow, colour::Red};
   for (int group = 0; group < 3; ++group) {
-    for (int row = 0; row < 5; ++row) {
-      const QString name = QString::fromLatin1(kNames[row]) + QString::number(group + 1);
+    for (std::size_t row = 0; row < GroupParameterCount; ++row) {
+      const std::size_t i = static_cast<std::size_t>(group) * GroupParameterCount + row;
+      const QString name = QString::fromLatin1(LawParameters[i].name);
       const int left = kLeft[group];
-      const int top = 16 + 24 * row;
+      const int top = 16 + 24 * static_cast<int>(row);
       AddLabel(dialog, {}, name, left - 16, top + 8, DialogFont());
       QLineEdit* field =
           Place(new QLineEdit(QStringLiteral("0"), dialog), QStringLiteral("Edit") + name, left, top, 97, 21);
       SetFieldColours(field, kColours[group]);
-      parameterFields_[group * 5 + row] = field;
+      parameterFields_[i] = field;
     }
   }
   // EditA1 ... EditD1 filter keys; EditF1 and the fields of groups 2 and 3 do not.

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "ui/LawSettingsText.h"
+
 namespace orb {
 
 namespace {
@@ -34,12 +36,19 @@ HistoryWindow::HistoryWindow(QWidget* parent)
       first_(new QLabel(this)),
       chosen_(new QLabel(this)),
       last_(new QLabel(this)),
-      goTo_(new QPushButton(QStringLiteral("Go to Step"), this)) {
+      settings_(new QLabel(this)),
+      goTo_(new QPushButton(QStringLiteral("Go to Step"), this)),
+      useSettings_(new QPushButton(QStringLiteral("Use These Settings"), this)),
+      goToEvent_(new QPushButton(QStringLiteral("Go to Event"), this)) {
   setObjectName(QStringLiteral("HistoryWindow"));
   setWindowTitle(QStringLiteral("History of the run"));
   timeline_->setObjectName(QStringLiteral("Timeline"));
   chosen_->setObjectName(QStringLiteral("ChosenStep"));
   goTo_->setObjectName(QStringLiteral("GoToStep"));
+  settings_->setObjectName(QStringLiteral("SettingsAtStep"));
+  useSettings_->setObjectName(QStringLiteral("UseSettings"));
+  goToEvent_->setObjectName(QStringLiteral("GoToEvent"));
+  goToEvent_->setEnabled(false);
   chosen_->setAlignment(Qt::AlignCenter);
   last_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   timeline_->setTickPosition(QSlider::TicksBelow);
@@ -52,18 +61,41 @@ HistoryWindow::HistoryWindow(QWidget* parent)
   layout->addWidget(first_, 1, 0);
   layout->addWidget(chosen_, 1, 1);
   layout->addWidget(last_, 1, 2);
-  layout->addWidget(goTo_, 2, 2);
+  layout->addWidget(settings_, 2, 0, 1, 3);
+  layout->addWidget(useSettings_, 3, 1);
+  layout->addWidget(goTo_, 3, 2);
+  layout->addWidget(goToEvent_, 3, 0);
   resize(420, sizeHint().height());
 
   connect(timeline_, &QSlider::valueChanged, this, &HistoryWindow::showChosen);
   connect(goTo_, &QPushButton::clicked, this, [this] {
     if (!steps_.empty()) emit stepChosen(chosenIndex());
   });
+  connect(useSettings_, &QPushButton::clicked, this, [this] {
+    if (!steps_.empty()) emit settingsChosen(chosenIndex());
+  });
+  connect(goToEvent_, &QPushButton::clicked, this, [this] {
+    if (eventIndex_ < 0) return;
+    choose(eventIndex_);
+    emit stepChosen(eventIndex_);
+  });
   setSteps({});
 }
 
-void HistoryWindow::setSteps(std::vector<std::int32_t> steps) {
+void HistoryWindow::setEventStep(std::optional<std::int32_t> step) {
+  eventIndex_ = -1;
+  if (step) {
+    const auto it = std::find_if(steps_.begin(), steps_.end(), [&](const Step& s) { return s.count == *step; });
+    if (it != steps_.end()) eventIndex_ = static_cast<int>(it - steps_.begin());
+  }
+  goToEvent_->setEnabled(eventIndex_ >= 0);
+  goToEvent_->setToolTip(eventIndex_ >= 0 ? QStringLiteral("Step %1, where the run stopped at its condition").arg(*step)
+                                          : QString());
+}
+
+void HistoryWindow::setSteps(std::vector<Step> steps) {
   steps_ = std::move(steps);
+  setEventStep(std::nullopt);
   const int last = static_cast<int>(steps_.size()) - 1;
   timeline_->setRange(0, std::max(last, 0));
   timeline_->setValue(std::max(last, 0));
@@ -71,8 +103,9 @@ void HistoryWindow::setSteps(std::vector<std::int32_t> steps) {
   timeline_->setTickInterval(std::max(last / 10, 1));
   timeline_->setEnabled(last > 0);
   goTo_->setEnabled(!steps_.empty());
-  first_->setText(steps_.empty() ? QString() : QString::number(steps_.front()));
-  last_->setText(steps_.empty() ? QString() : QString::number(steps_.back()));
+  useSettings_->setEnabled(!steps_.empty());
+  first_->setText(steps_.empty() ? QString() : QString::number(steps_.front().count));
+  last_->setText(steps_.empty() ? QString() : QString::number(steps_.back().count));
   showChosen();
 }
 
@@ -83,9 +116,12 @@ void HistoryWindow::choose(int index) { timeline_->setValue(index); }
 void HistoryWindow::showChosen() {
   if (steps_.empty()) {
     chosen_->setText(QStringLiteral("No finished run"));
+    settings_->clear();
     return;
   }
-  chosen_->setText(QStringLiteral("Step %1").arg(steps_[static_cast<std::size_t>(chosenIndex())]));
+  const Step& step = steps_[static_cast<std::size_t>(chosenIndex())];
+  chosen_->setText(QStringLiteral("Step %1").arg(step.count));
+  settings_->setText(QStringLiteral("Settings then: %1").arg(LawSettingsText(step.law)));
 }
 
 }  // namespace orb

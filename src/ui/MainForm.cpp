@@ -22,9 +22,10 @@
 #include "ui/AboutBox.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DiagnosticsWindow.h"
+#include "ui/FieldReader.h"
 #include "ui/HelpWindow.h"
 #include "ui/HistoryWindow.h"
-#include "ui/ImageCanvas.h"
+#include "render/ImageCanvas.h"
 #include "ui/ListingModel.h"
 #include "ui/LocaleNumbers.h"
 #include "ui/ParameterField.h"
@@ -40,7 +41,8 @@ namespace orb {
 TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
     : QMainWindow(parent),
       startFilePath_(env.startFilePath),
-      work_(FileSystemName(startFilePath_), {[this] { return lawSettings(); }, [this] { return memoBytes(); }}),
+      work_(FileSystemName(startFilePath_),
+            {[this] { return lawSettings(); }, [this] { return memoBytes(); }, [this] { return shownFields_; }}),
       g_(work_.State()),
       session_(work_.Session()),
       prompts_(env.prompts),
@@ -49,7 +51,7 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
       undo_([this] { return work_.Snapshot(); }, [this](const SceneSnapshot& s) { restoreScene(s); }) {
   InitUiResources();
   setupUi(this);
-  canvasFont_ = CanvasFont(font());
+  canvasFont_ = LabelFont();
   commentStored_ = Comment->toPlainText();
   setGoKind(GoKind::Ok);
   giveShortcutsPriority();
@@ -148,40 +150,24 @@ void TMainForm::Spiral1Click() {
 
 void TMainForm::ShowParameters() {
   ShowFromStart(EditDT, NumberToText(g_.Dt));
-  const Extended values[15] = {g_.A1, g_.B1, g_.C1, g_.D1, g_.F1, g_.A2, g_.B2, g_.C2,
-                               g_.D2, g_.F2, g_.A3, g_.B3, g_.C3, g_.D3, g_.F3};
-  for (int i = 0; i < 15; ++i) ShowFromStart(groupFields_[i], NumberToText(values[i]));
-}
-
-bool TMainForm::readField(QLineEdit* field, Extended& target) {
-  const QString text = field->text();
-  const std::optional<Extended> value = TextToNumber(text);
-  if (!value && ShowsNonFiniteValue(text, target)) return true;
-  if (!value) {
-    prompts_.showError(this, InvalidNumberText(text));
-    return false;
-  }
-  target = *value;
-  return true;
+  for (std::size_t i = 0; i < LawParameters.size(); ++i)
+    ShowFromStart(groupFields_[i], NumberToText(g_.*LawParameters[i].member));
+  shownFields_ = fieldTexts();
 }
 
 void TMainForm::EditDTExit() {
-  // Left as shown, the time step keeps its exact value, as the group fields do.
-  if (EditDT->text() == NumberToText(g_.Dt)) return;
   undo_.begin();
-  readField(EditDT, g_.Dt);
+  ReadNumberField(*EditDT, g_.Dt, prompts_, this);
+  shownFields_.dt = EditDT->text().toStdString();
   undo_.end(QStringLiteral("Change Dt"));
 }
 
-void TMainForm::groupFieldExit(int index) {
-  Extended* const parameters[15] = {&g_.A1, &g_.B1, &g_.C1, &g_.D1, &g_.F1, &g_.A2, &g_.B2, &g_.C2,
-                                    &g_.D2, &g_.F2, &g_.A3, &g_.B3, &g_.C3, &g_.D3, &g_.F3};
-  // A field left as it was shown keeps its parameter exactly: tabbing
-  // through must not round a value to the 15 digits it is shown with.
-  if (groupFields_[index]->text() == NumberToText(*parameters[index])) return;
+void TMainForm::groupFieldExit(std::size_t index) {
+  const LawParameter& parameter = LawParameters[index];
   undo_.begin();
-  readField(groupFields_[index], *parameters[index]);
-  undo_.end(QStringLiteral("Change %1").arg(QLatin1StringView(LawParameters[static_cast<std::size_t>(index)].name)));
+  ReadNumberField(*groupFields_[index], g_.*parameter.member, prompts_, this);
+  shownFields_.parameters[index] = groupFields_[index]->text().toStdString();
+  undo_.end(QStringLiteral("Change %1").arg(QLatin1StringView(parameter.name)));
 }
 
 void TMainForm::openHelp(const QString& fileName) {

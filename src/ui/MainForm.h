@@ -15,6 +15,7 @@
 #include "model/Global.h"
 #include "model/LawSettings.h"
 #include "session/SceneSession.h"
+#include "session/StopWatch.h"
 #include "session/Workspace.h"
 #include "ui/DoubleClickWatcher.h"
 #include "ui/ExposeWatcher.h"
@@ -35,6 +36,7 @@ class HistoryWindow;
 class RunFrames;
 class RunStatusLine;
 class SamplesMenu;
+class StopWhenDialog;
 class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
@@ -108,6 +110,10 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // run's history (View > History...) once shown.
   SceneUndo& sceneUndo() { return undo_; }
   HistoryWindow* historyWindow() const { return historyWindow_; }
+  // View > "Stop When...": the condition runs stop at, and the event the
+  // last run stopped at, if it did.
+  StopWhenDialog* stopWhenDialog() const { return stopWhen_; }
+  const std::optional<StopEvent>& lastStopEvent() const { return stopEvent_; }
 
  private slots:
   // Handlers of the window's controls, menus and timer, named after them.
@@ -162,6 +168,10 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void Redo1Click();
   void History1Click();
   void goToHistoryStep(int index);
+  // The History window's "Use These Settings": the controls take the law
+  // settings in force at that step.
+  void useHistorySettings(int index);
+  void StopWhen1Click();
   // View > "Diagnostics...", "Trails" and a "Trail Length" item.
   void Diagnostics1Click();
   void Trails1Click();
@@ -202,9 +212,12 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void openSceneWith(const std::string& path, const std::optional<LawSettings>& law);
   // Save As with a name asked for; true when the scene was saved.
   bool SaveSceneAs();
+  // After New or Open took a scene in: the controls, the view, the listing
+  // and the fields show it, counted from step 0.
+  void showTakenInScene();
   void LoadComment();
-  // Asks about typed commentary before a load at commentPath would replace it.
-  void askBeforeCommentIsReplaced(const std::string& commentPath);
+  // Asks about typed commentary before opening the scene at scenePath would replace it.
+  void askBeforeCommentIsReplaced(const std::string& scenePath);
   bool commentHasUnsavedText() const;
   void showIoError(const std::string& error);
   // Writes an export's bytes to the chosen file; a failure is reported.
@@ -215,9 +228,11 @@ class TMainForm : public QMainWindow, private MainFormUi {
   void connectUndo();
   // The memo's text as a snapshot keeps it.
   std::string memoBytes() const;
+  // What the time step's and the fifteen parameter fields show.
+  FieldTexts fieldTexts() const;
   void restoreScene(const SceneSnapshot& s);
   void setLawSettings(const LawSettings& s);
-  void refreshAfterRestore();
+  void refreshAfterRestore(const FieldTexts& fields);
   void updateModified();
   bool sceneModified() const;
   // "Save changes to ...?" when the scene is modified: true to go on (saved
@@ -250,9 +265,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   int outerWidth() const;
   int panTop() const;
 
-  // Parameter fields.
-  bool readField(QLineEdit* field, Extended& target);
-  void groupFieldExit(int index);
+  // Parameter fields: law parameter `index` in the stored order.
+  void groupFieldExit(std::size_t index);
   void openHelp(const QString& fileName);
 
   QString startFilePath_;
@@ -268,6 +282,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   TEditDlg* editDialog_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   HistoryWindow* historyWindow_ = nullptr;
+  StopWhenDialog* stopWhen_ = nullptr;
+  std::optional<StopEvent> stopEvent_;  // where the last run stopped at its condition
   // Undo of the scene's changes; made after the session and the controls it reads.
   SceneUndo undo_;
   std::function<void()> afterRun_;      // waits for the run going to end
@@ -280,6 +296,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it
   QString commentStored_;  // the memo's text as last loaded from or saved to a commentary file
+  // The parameter fields' texts as the program last showed them or a field's exit took
+  // them in, which is what undo keeps: text typed but not yet taken in is none.
+  FieldTexts shownFields_;
 
   // The events the handlers hear of through watchers. Members, so that they
   // go before the controls do: a control's last events call no handler.

@@ -41,7 +41,8 @@ void TMainForm::connectControls() {
   connect(Go, &QPushButton::clicked, this, &TMainForm::GoClick);
   connect(LTime, &DoubleClickLabel::doubleClicked, this, &TMainForm::LTimeDblClick);
   connect(EditDT, &ParameterField::left, this, &TMainForm::EditDTExit);
-  for (int i = 0; i < 15; ++i) connect(groupFields_[i], &ParameterField::left, this, [this, i] { groupFieldExit(i); });
+  for (std::size_t i = 0; i < groupFields_.size(); ++i)
+    connect(groupFields_[i], &ParameterField::left, this, [this, i] { groupFieldExit(i); });
   connect(TrackBar, &QSlider::valueChanged, this, &TMainForm::TrackBarChange);
 
   connect(DaoBack, &QToolButton::clicked, this, &TMainForm::DaoBackClick);
@@ -83,6 +84,7 @@ void TMainForm::connectControls() {
   connect(PolHelp, &QAction::triggered, this, &TMainForm::PolHelpClick);
   connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
   connect(Diagnostics1, &QAction::triggered, this, &TMainForm::Diagnostics1Click);
+  connect(StopWhen1, &QAction::triggered, this, &TMainForm::StopWhen1Click);
   connect(Trails1, &QAction::triggered, this, &TMainForm::Trails1Click);
   connect(TrailLength, &QMenu::triggered, this, &TMainForm::TrailLengthClick);
   // The engine's thread setting, after the trails in the View menu.

@@ -6,7 +6,6 @@
 #include <QToolButton>
 
 #include "session/NonFiniteTaons.h"
-#include "storage/CommentFile.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
@@ -22,13 +21,21 @@ namespace orb {
 
 void TMainForm::New1Click() {
   if (!editDialog_) return;
-  if (!maybeSaveChanges()) return;
-  // Whatever the editor wrote into the state stays, also when it is cancelled;
-  // each of its changes is an undo entry of its own.
+  // No question first: the editor replaces nothing. Whatever it wrote into
+  // the state stays, also when it is cancelled; each of its changes is an
+  // undo entry of its own, and its OK writes a new file.
   if (editDialog_->exec() != QDialog::Accepted) return;
 
   undo_.begin();
   session_.TakeInEditedScene();
+  showTakenInScene();
+  // The editor's OK wrote the scene to its file.
+  undo_.end(QStringLiteral("New"));
+  if (!undo_.changing()) undo_.stack().setClean();
+  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
+}
+
+void TMainForm::showTakenInScene() {
   sceneLoaded();
   Go->setEnabled(true);
   // Also during a run; the reset then does nothing, since the run is going.
@@ -39,10 +46,6 @@ void TMainForm::New1Click() {
   canvas_->present();
   FillListing();
   ShowParameters();
-  // The editor's OK wrote the scene to its file.
-  undo_.end(QStringLiteral("New"));
-  if (!undo_.changing()) undo_.stack().setClean();
-  ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
 void TMainForm::Open1Click() {
@@ -72,7 +75,7 @@ void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSe
   }
   // Text typed for the current scene is offered for saving under its own
   // name before the new scene's commentary replaces it.
-  askBeforeCommentIsReplaced(CommentFileName(path));
+  askBeforeCommentIsReplaced(path);
   undo_.begin();
   if (const Outcome<OpenResult> taken = session_.TakeInScene(scene); taken.result != OpenResult::Opened) {
     undo_.end({});  // nothing changed
@@ -81,16 +84,7 @@ void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSe
   }
   // Within the Open's undo entry, so that undo puts the controls back too.
   if (law) setLawSettings(*law);
-  sceneLoaded();
-
-  Go->setEnabled(true);
-  setNull00Enabled(true);
-  ShowFromStart(FName, DisplayName(g_.SceneFileName));
-  LTime->setText(QStringLiteral("0"));
-  drawTaons();
-  canvas_->present();
-  FillListing();
-  ShowParameters();
+  showTakenInScene();
   LoadComment();
   undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));
   if (!undo_.changing()) undo_.stack().setClean();

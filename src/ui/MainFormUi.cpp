@@ -4,6 +4,7 @@
 #include "ui/MainFormUi.h"
 
 #include <algorithm>
+#include <string>
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "model/LawParameters.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
@@ -302,16 +304,15 @@ void MainFormUi::createViewButtons() {
 }
 
 void MainFormUi::createParameterFields() {
-  static constexpr const char* kNames[15] = {"EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
-                                         "EditA2", "EditB2", "EditC2", "EditD2", "EditF2",
-                                         "EditA3", "EditB3", "EditC3", "EditD3", "EditF3"};
   static constexpr const char* kStartTexts[5] = {"1", "1", "2", "3", "4"};
-  static constexpr const char* kRowLabels[5] = {"A1", "B1", "C1", "D1", "F1"};
   static constexpr Rgb kGroupColours[3] = {colour::Lime, colour::Yellow, colour::Red};
   for (int group = 0; group < 3; ++group) {
-    for (int row = 0; row < 5; ++row) {
-      const int i = group * 5 + row;
-      auto* field = Place(new ParameterField(keyFilter_, Panel1), kNames[i], 136 + 40 * group, 24 * row, 25, 21);
+    for (std::size_t row = 0; row < GroupParameterCount; ++row) {
+      const std::size_t i = static_cast<std::size_t>(group) * GroupParameterCount + row;
+      // EditA1, EditB1 ... EditF3.
+      const std::string name = "Edit" + std::string(LawParameters[i].name);
+      auto* field = Place(new ParameterField(keyFilter_, Panel1), name.c_str(), 136 + 40 * group,
+                          24 * static_cast<int>(row), 25, 21);
       field->setText(QString::fromLatin1(kStartTexts[row]));
       // A 25-pixel field shows a four-digit value such as 2.718 in the sans
       // font at 9 pixels once the text may use the 2 pixels either side that
@@ -322,9 +323,11 @@ void MainFormUi::createParameterFields() {
       groupFields_[i] = field;
     }
   }
-  for (int row = 0; row < 5; ++row) {
-    const int y = 8 + 24 * row;
-    PlaceLabel(new QLabel(QString::fromLatin1(kRowLabels[row]), Panel1), kRowLabels[row], 120, y);
+  for (std::size_t row = 0; row < GroupParameterCount; ++row) {
+    const int y = 8 + 24 * static_cast<int>(row);
+    // The first group's names label the rows: A1 ... F1.
+    const std::string label(LawParameters[row].name);
+    PlaceLabel(new QLabel(QString::fromStdString(label), Panel1), label.c_str(), 120, y);
     PlaceLabel(new QLabel(QStringLiteral("2"), Panel1), "", 168, y);
     PlaceLabel(new QLabel(QStringLiteral("3"), Panel1), "", 208, y);
   }
@@ -376,6 +379,7 @@ void MainFormUi::createMenus(QMainWindow* window) {
   // Shift+F8 beside "Move to center"'s F8: both set the zoom and the pan.
   item(view, &FitScene1, "FitScene", QStringLiteral("&Fit Scene"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
   item(view, &History1, "History1", QStringLiteral("&History..."), QKeySequence());
+  item(view, &StopWhen1, "StopWhen1", QStringLiteral("Stop &When..."), QKeySequence());
   ShowSpin->setCheckable(true);
   ShowNumbersOfPoints->setCheckable(true);
   view->addSeparator();

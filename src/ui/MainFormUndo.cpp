@@ -1,9 +1,11 @@
 // Undo and redo of the scene's changes, the run's history and the question
-// before unsaved work is replaced or closed. The session keeps the states;
-// the window puts them back into the state and its controls and redraws.
+// before unsaved work is replaced or closed. The workspace keeps the states
+// and puts the scene back; the window shows it and redraws, leaving the memo
+// and the law's controls as the user set them.
 #include <utility>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -17,6 +19,7 @@
 #include "ui/HistoryWindow.h"
 #include "ui/SamplesMenu.h"
 #include "ui/MainForm.h"
+#include "ui/ParameterField.h"
 #include "ui/RunStatusLine.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
@@ -33,6 +36,13 @@ QString MenuText(QString name) { return name.replace(QLatin1Char('&'), QStringLi
 }  // namespace
 
 std::string TMainForm::memoBytes() const { return Comment->toPlainText().toStdString(); }
+
+FieldTexts TMainForm::fieldTexts() const {
+  FieldTexts texts;
+  texts.dt = EditDT->text().toStdString();
+  for (std::size_t i = 0; i < LawParameterCount; ++i) texts.parameters[i] = groupFields_[i]->text().toStdString();
+  return texts;
+}
 
 void TMainForm::setEditDialog(TEditDlg* dialog) {
   if (editDialog_) disconnect(editDialog_, nullptr, this, nullptr);
@@ -70,12 +80,9 @@ void TMainForm::connectUndo() {
 }
 
 void TMainForm::restoreScene(const SceneSnapshot& s) {
+  // The memo and the law's controls stay as the user set them.
   ShowSessionMessage(prompts_, this, work_.Restore(s));
-  setLawSettings(s.law);
-  const QString memo = QString::fromStdString(s.memo);
-  if (memo != Comment->toPlainText()) Comment->setPlainText(memo);
-  g_.CommentChanged = s.CommentChanged;  // setting the text marked it changed
-  refreshAfterRestore();
+  refreshAfterRestore(s.fields);
 }
 
 void TMainForm::setLawSettings(const LawSettings& s) {
@@ -87,12 +94,18 @@ void TMainForm::setLawSettings(const LawSettings& s) {
   Cool->setChecked(s.Cool);
 }
 
-void TMainForm::refreshAfterRestore() {
+void TMainForm::refreshAfterRestore(const FieldTexts& fields) {
   Go->setEnabled(!g_.SpiralMode);
   setNull00Enabled(!g_.SpiralMode);
   ShowFromStart(FName, DisplayName(g_.SceneFileName));
-  LTime->setText(QString::number(g_.StepCount));
-  ShowParameters();
+  // The counter label changes only while it shows the count.
+  if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
+  // The fields as they were: start-up, for one, leaves the scene's time step
+  // in EditDT while Dt is the start-up one.
+  ShowFromStart(EditDT, QString::fromStdString(fields.dt));
+  for (std::size_t i = 0; i < LawParameterCount; ++i)
+    ShowFromStart(groupFields_[i], QString::fromStdString(fields.parameters[i]));
+  shownFields_ = fields;
   FillListing();
   statusLine_->refresh();
   if (g_.SpiralMode)
@@ -108,7 +121,12 @@ void TMainForm::updateModified() { setWindowModified(sceneModified()); }
 
 bool TMainForm::maybeSaveChanges() {
   if (!sceneModified()) return true;
-  const QString question = QStringLiteral("Save changes to \"%1\"?").arg(DisplayName(g_.SceneFileName));
+  const SaveOffer offer = work_.OfferBeforeReplacing();
+  if (offer == SaveOffer::Nothing) return true;
+  const QString question =
+      offer == SaveOffer::SaveAs
+          ? QStringLiteral("Save changes to the scene? It has no file name yet: Save asks for one.")
+          : QStringLiteral("Save changes to \"%1\"?").arg(DisplayName(g_.SceneFileName));
   switch (prompts_.askSaveChanges(this, question)) {
     case SaveChoice::Discard:
       return true;
@@ -117,10 +135,15 @@ bool TMainForm::maybeSaveChanges() {
     case SaveChoice::Save:
       break;
   }
-  if (samplesMenu_->holds(g_.SceneFileName)) return SaveSceneAs();
-  const Outcome<SaveResult> saved = session_.Save();
-  ShowSessionMessage(prompts_, this, saved.message);
-  if (saved.result != SaveResult::Saved) return false;
+  // A scene with no file of its own is saved under a name the user chooses;
+  // Save As cancelled or failed keeps everything as it is, as a failed Save does.
+  if (offer == SaveOffer::SaveAs || samplesMenu_->holds(g_.SceneFileName)) {
+    if (!SaveSceneAs()) return false;
+  } else {
+    const Outcome<SaveResult> saved = session_.Save();
+    ShowSessionMessage(prompts_, this, saved.message);
+    if (saved.result != SaveResult::Saved) return false;
+  }
   undo_.stack().setClean();
   return true;
 }
@@ -166,12 +189,15 @@ void TMainForm::History1Click() {
   if (!historyWindow_) {
     historyWindow_ = new HistoryWindow(this);
     connect(historyWindow_, &HistoryWindow::stepChosen, this, &TMainForm::goToHistoryStep);
+    connect(historyWindow_, &HistoryWindow::settingsChosen, this, &TMainForm::useHistorySettings);
   }
-  std::vector<std::int32_t> steps;
+  std::vector<HistoryWindow::Step> steps;
   const std::vector<RunHistory::Entry>& entries = work_.History().Entries();
   steps.reserve(entries.size());
-  for (const RunHistory::Entry& e : entries) steps.push_back(e.scene.StepCount);
+  for (const RunHistory::Entry& e : entries) steps.push_back({e.scene.StepCount, e.scene.law});
   historyWindow_->setSteps(std::move(steps));
+  historyWindow_->setEventStep(stopEvent_ ? std::optional<std::int32_t>(static_cast<std::int32_t>(stopEvent_->step))
+                                          : std::nullopt);
   historyWindow_->show();
   historyWindow_->raise();
 }
@@ -184,6 +210,14 @@ void TMainForm::goToHistoryStep(int index) {
   undo_.begin();
   restoreScene(s);
   undo_.end(QStringLiteral("Go to Step %1").arg(s.StepCount));
+}
+
+void TMainForm::useHistorySettings(int index) {
+  // Only the controls change, as if the user had set them; a run going on
+  // takes them from its next step.
+  const std::vector<RunHistory::Entry>& entries = work_.History().Entries();
+  if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
+  setLawSettings(entries[static_cast<std::size_t>(index)].scene.law);
 }
 
 }  // namespace orb

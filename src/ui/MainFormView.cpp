@@ -4,14 +4,13 @@
 #include <QAction>
 #include <QFrame>
 
-#include "figures/SpiralView.h"
+#include "render/ViewImage.h"
 #include "ui/CanvasWidget.h"
-#include "ui/ImageCanvas.h"
 #include "ui/ListingModel.h"
 #include "ui/MainForm.h"
 #include "view/Projection.h"
-#include "view/TaonRendering.h"
 #include "view/ViewControls.h"
+#include "view/ViewSettings.h"
 
 namespace orb {
 
@@ -21,18 +20,15 @@ int TMainForm::panTop() const { return Pan->geometry().top(); }
 
 DrawingArea TMainForm::drawingArea() const { return {Bevel->x(), Bevel->y(), outerWidth(), panTop()}; }
 
+// Through the drawing every picture of the view shares (render/ViewImage.h),
+// so that tgrv's and the module's pictures have the window's pixels.
 void TMainForm::drawTaons() {
-  QImageCanvas canvas(canvas_->image(), canvas_->dirt(), canvasFont_);
-  if (Trails1->isChecked())
-    DrawTaonsWithTrails(g_, canvas, drawingArea(), lawSettings().mode, work_.Trails());
-  else
-    DrawTaons(g_, canvas, drawingArea(), lawSettings().mode);
+  const TaonLook look{lawSettings().mode, ViewSettings::DefaultPointSize,
+                      Trails1->isChecked() ? &work_.Trails() : nullptr};
+  DrawTaonsImage(g_, canvas_->image(), canvas_->dirt(), canvasFont_, drawingArea(), look);
 }
 
-void TMainForm::drawSpiral() {
-  QImageCanvas canvas(canvas_->image(), canvas_->dirt(), canvasFont_);
-  DrawSpiral(g_, canvas, drawingArea());
-}
+void TMainForm::drawSpiral() { DrawSpiralImage(g_, canvas_->image(), canvas_->dirt(), canvasFont_, drawingArea()); }
 
 void TMainForm::RedrawView() {
   if (g_.SpiralMode)

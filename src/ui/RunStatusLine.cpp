@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "ui/LawSettingsText.h"
 #include "view/NumberText.h"
 
 namespace orb {
@@ -11,21 +12,6 @@ namespace {
 
 // Four times a second: fresh enough to read, rare enough to cost nothing.
 constexpr int kRefreshMs = 250;
-
-QString FormulaText(const LawSettings& s) {
-  switch (s.formula) {
-    case Formula::E: return QStringLiteral("E");
-    case Formula::PE: return QStringLiteral("PE");
-    case Formula::PES: break;
-  }
-  QString text = QStringLiteral("PES");
-  QStringList without;
-  if (s.LeaveOutT1) without << QStringLiteral("(1+6)'");
-  if (s.LeaveOutT2) without << QStringLiteral("(2)'");
-  if (s.LeaveOutT3) without << QStringLiteral("(3-:-5)'");
-  if (!without.isEmpty()) text += QStringLiteral(" without ") + without.join(QStringLiteral(", "));
-  return text;
-}
 
 }  // namespace
 
@@ -73,8 +59,7 @@ QString RunStatusLine::describe(const RunStatus& status, double stepsPerSecond) 
   if (status.running && status.threads >= 1)
     text += status.threads == 1 ? QStringLiteral(" on 1 thread") : QStringLiteral(" on %1 threads").arg(status.threads);
   text += QStringLiteral("    %1    %2")
-              .arg(FormulaText(status.settings),
-                   status.settings.mode == DisplayMode::Taoscope ? QStringLiteral("Taoscope") : QStringLiteral("Gravoscope"));
+              .arg(FormulaText(status.settings), ModeText(status.settings.mode));
   return text;
 }
 

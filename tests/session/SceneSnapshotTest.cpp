@@ -1,5 +1,6 @@
 // Whole scene states taken and put back: every field goes with them, the
-// view stays, and only the memo's text tells two states of one scene apart.
+// view stays, and what is recorded beside the scene (the memo, the law
+// settings, the field texts) tells two states of one scene apart.
 #include "session/SceneSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ Global Named(Global g) {
 
 // Taken from one state and put back into another, the snapshot gives every
 // scene field its bits again (NaN payloads, signed zeros, absent slots'
-// values), and leaves the view and run control of the other state as they were.
+// values), and leaves the view, the run control and the memo's change mark
+// of the other state as they were: the memo is not the scene's.
 TEST(SceneSnapshot, PutBackGivesTheSceneBitForBit) {
   const Global sources[] = {Named(testing::MakeVariedScene()), Named(MakeSixtyTaonScene()), Global{}};
   for (const Global& source : sources) {
@@ -47,18 +49,18 @@ TEST(SceneSnapshot, PutBackGivesTheSceneBitForBit) {
     EXPECT_EQ(target.StartEntry, source.StartEntry);
     EXPECT_EQ(target.StepCount, source.StepCount);
     EXPECT_EQ(target.SpiralMode, source.SpiralMode);
-    EXPECT_EQ(target.CommentChanged, source.CommentChanged);
+    EXPECT_EQ(target.CommentChanged, view.CommentChanged);
     EXPECT_TRUE(SameBits(target.Scale, view.Scale));
     EXPECT_TRUE(SameBits(target.ViewTheta, view.ViewTheta));
     EXPECT_EQ(target.Stopped, view.Stopped);
-    // Taken again, it is the same snapshot.
-    EXPECT_TRUE(SameBits(TakeSnapshot(target, law, "memo"), s));
+    // Taken again, it is the same scene.
+    EXPECT_TRUE(SameScene(TakeSnapshot(target, law, "memo"), s));
   }
 }
 
 // A change of any one field, down to a payload bit or the sign of a zero,
-// makes another scene; the memo's text alone makes another snapshot of the
-// same scene.
+// makes another scene; the memo's text, the law settings and the field texts
+// recorded beside it make another snapshot of the same scene.
 TEST(SceneSnapshot, EveryFieldTellsScenesApart) {
   struct Case {
     const char* name;
@@ -78,10 +80,10 @@ TEST(SceneSnapshot, EveryFieldTellsScenesApart) {
       {"scene name", [](Global& g, LawSettings&) { g.SceneFileName += "x"; }, false},
       {"start entry", [](Global& g, LawSettings&) { g.StartEntry += "x"; }, false},
       {"figure", [](Global& g, LawSettings&) { g.SpiralMode = 0; }, false},
-      {"formula", [](Global&, LawSettings& s) { s.formula = Formula::PE; }, false},
-      {"switch", [](Global&, LawSettings& s) { s.LeaveOutT3 = true; }, false},
-      {"mode", [](Global&, LawSettings& s) { s.mode = DisplayMode::Taoscope; }, false},
-      {"Cool", [](Global&, LawSettings& s) { s.Cool = true; }, false},
+      {"formula", [](Global&, LawSettings& s) { s.formula = Formula::PE; }, true},
+      {"switch", [](Global&, LawSettings& s) { s.LeaveOutT3 = true; }, true},
+      {"mode", [](Global&, LawSettings& s) { s.mode = DisplayMode::Taoscope; }, true},
+      {"Cool", [](Global&, LawSettings& s) { s.Cool = true; }, true},
       {"memo change mark", [](Global& g, LawSettings&) { g.CommentChanged = 0; }, true},
       {"view", [](Global& g, LawSettings&) { g.Scale = 3; }, true},
   };
@@ -94,11 +96,17 @@ TEST(SceneSnapshot, EveryFieldTellsScenesApart) {
     c.change(g, s);
     const SceneSnapshot after = TakeSnapshot(g, s, "memo");
     EXPECT_EQ(SameScene(before, after), c.sameScene);
-    EXPECT_EQ(SameBits(before, after), c.sameScene && c.name != std::string_view("memo change mark"));
+    // Only the view is no part of the snapshot at all.
+    EXPECT_EQ(SameBits(before, after), c.name == std::string_view("view"));
   }
   const SceneSnapshot otherMemo = TakeSnapshot(base, {}, "other memo");
   EXPECT_TRUE(SameScene(before, otherMemo));
   EXPECT_FALSE(SameBits(before, otherMemo));
+  // What a field showed is no value of the scene.
+  SceneSnapshot otherField = before;
+  otherField.fields.parameters[7] = "7.25";
+  EXPECT_TRUE(SameScene(before, otherField));
+  EXPECT_FALSE(SameBits(before, otherField));
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(WorkspaceTest, RestorePutsTheSceneAndTheStartEntryBack) {
   ASSERT_GT(Work().Trails().size(), 0u);
 
   EXPECT_EQ(Work().Restore(before).kind, SessionMessage::Kind::None);
-  memo_ = before.memo;  // the front end's part, which it puts back itself
+  memo_ = before.memo;  // the front end's memo stays as the user left it; set back here to compare the rest
   EXPECT_TRUE(SameBits(Work().Snapshot(), before));
   EXPECT_EQ(ReadBytes(PathOf("Start.-tg-")).substr(0, PathOf("a.tgrv").size()), PathOf("a.tgrv"));
   EXPECT_EQ(Work().Trails().size(), 0u);
@@ -124,6 +124,42 @@ TEST_F(WorkspaceTest, RestorePutsTheSceneAndTheStartEntryBack) {
   EXPECT_NE(failed.text.find("Start.-tg-"), std::string::npos) << failed.text;
 }
 
+// Putting a snapshot back leaves what the front end holds beside the scene
+// as it stands (the memo with its change mark, the law settings); the field
+// texts the front end showed go with the snapshot, for it to show again.
+TEST_F(WorkspaceTest, RestoreLeavesTheMemoAndTheSettingsAndKeepsTheFieldTexts) {
+  FieldTexts shown;
+  shown.dt = "0.0013";
+  shown.parameters[7] = "7.25";
+  Workspace work(PathOf("Start.-tg-"),
+                 FrontEndScene{[this] { return law_; }, [this] { return memo_; }, [&shown] { return shown; }});
+  work.State() = MakeSixtyTaonScene();
+  const SceneSnapshot before = work.Snapshot();
+  EXPECT_EQ(before.fields, shown);
+
+  work.State().X[3] += 1;
+  work.State().CommentChanged = 1;
+  memo_ = "typed since";
+  law_.formula = Formula::PES;
+  work.Restore(before);
+  EXPECT_TRUE(SameScene(work.Snapshot(), before));
+  EXPECT_EQ(work.State().CommentChanged, 1);
+  EXPECT_EQ(work.Snapshot().memo, "typed since");
+  EXPECT_EQ(work.Snapshot().law.formula, Formula::PES);
+}
+
+// Before a scene with unsaved changes goes: its file to save to, Save As
+// when its name is empty, nothing while the figure is shown.
+TEST_F(WorkspaceTest, OffersWhatASaveCouldWrite) {
+  G() = MakeSixtyTaonScene();
+  G().SceneFileName = PathOf("a.tgrv");
+  EXPECT_EQ(Work().OfferBeforeReplacing(), SaveOffer::Save);
+  G().SceneFileName.clear();
+  EXPECT_EQ(Work().OfferBeforeReplacing(), SaveOffer::SaveAs);
+  G().SpiralMode = 1;
+  EXPECT_EQ(Work().OfferBeforeReplacing(), SaveOffer::Nothing);
+}
+
 // Another scene empties the trails, the run's history and the diagnostics
 // series; a history bound of 0 keeps no run's states at all.
 TEST_F(WorkspaceTest, AnotherSceneEmptiesWhatBelongedToTheOldOne) {
@@ -131,14 +167,15 @@ TEST_F(WorkspaceTest, AnotherSceneEmptiesWhatBelongedToTheOldOne) {
   G().Stopped = 0;
   RunFor(3);
   Work().Trails().record(G());
-  Work().Series().add(DiagnosticsSample{});
+  Work().Series().Complete();
+  ASSERT_EQ(Work().Series().Samples().size(), 4u) << "steps 0 to 3 of the run";
   ASSERT_EQ(Work().History().Entries().size(), 4u);
   ASSERT_GT(Work().Trails().size(), 0u);
 
   Work().SceneReplaced();
   EXPECT_TRUE(Work().History().Entries().empty());
   EXPECT_EQ(Work().Trails().size(), 0u);
-  EXPECT_TRUE(Work().Series().samples().empty());
+  EXPECT_TRUE(Work().Series().Samples().empty());
 
   Work().SetHistoryBound(0);
   RunFor(3);

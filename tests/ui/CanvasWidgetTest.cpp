@@ -10,7 +10,7 @@
 
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
-#include "ui/ImageCanvas.h"
+#include "render/ImageCanvas.h"
 #include "view/TaonRendering.h"
 
 namespace orb {

@@ -20,7 +20,7 @@
 #include "storage/SampleCatalog.h"
 #include "storage/SceneFile.h"
 #include "storage/SceneRecord.h"
-#include "ui/CommandLine.h"
+#include "app/CommandLine.h"
 #include "ui/DesignStyle.h"
 #include "ui/ListingModel.h"
 #include "ui/MainFormFixture.h"
@@ -170,11 +170,12 @@ TEST_F(SceneCommandTest, ASampleOpensWithItsLawAndIsSavedOnlyUnderAnotherName) {
   EXPECT_EQ(readFile(saved), RecordBytes(g()));
   EXPECT_EQ(sceneName(), saved);
 
-  // Undo back over the run and the Open: the formula before it comes back.
+  // Undo back over the run and the Open: the scene before it comes back,
+  // and the law's controls stay as they stand, as after any undo.
   triggerAction("Undo1");
   EXPECT_TRUE(SameScene(g(), Loaded(want)));
   triggerAction("Undo1");
-  EXPECT_EQ(form_->lawSettings().formula, Formula::E);
+  EXPECT_EQ(form_->lawSettings().formula, Formula::PES);
   EXPECT_TRUE(SameScene(g(), before));
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
 
@@ -228,20 +229,131 @@ TEST_F(UndoTest, UndoDuringARunStopsItAndUndoesIt) {
   EXPECT_EQ(redoText(), QStringLiteral("Redo Run of 5 steps"));
 }
 
-// The law settings are part of every entry: undo puts the controls back.
-TEST_F(UndoTest, UndoPutsTheLawSettingsBack) {
-  child<QRadioButton>("PolyExpSum")->setChecked(true);
-  child<QCheckBox>("CheckBox2")->setChecked(true);
-  child<QCheckBox>("Cool")->setChecked(true);
-  const LawSettings before = form_->lawSettings();
-  runSteps(2);
-  child<QRadioButton>("Exponential")->setChecked(true);
-  child<QCheckBox>("Cool")->setChecked(false);
+// Undo, redo and Go to Step restore the scene and nothing the user typed or
+// set beside it: the commentary typed during the run and the law's controls
+// stay as they are. The History window shows the settings in force at a
+// step and puts them into the controls only when asked.
+TEST_F(UndoTest, UndoRedoAndGoToStepLeaveTheMemoAndTheLawControlsAsSet) {
+  auto* memo = child<QPlainTextEdit>("Comment");
+  child<QTabWidget>("PageControl")->setCurrentIndex(1);
+  const Global start = g();
+  QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int step) {
+    if (step == 2) {
+      child<QRadioButton>("PolyExpSum")->setChecked(true);
+      child<QCheckBox>("CheckBox2")->setChecked(true);
+      child<QRadioButton>("Taoscope")->setChecked(true);
+      child<QCheckBox>("Cool")->setChecked(true);
+    }
+    if (step == 3) {
+      memo->setFocus(Qt::MouseFocusReason);
+      memo->moveCursor(QTextCursor::End);
+      QTest::keyClicks(memo, QStringLiteral(" typed during the run"));
+    }
+    if (step == 5) {
+      child<QLineEdit>("FName")->setFocus(Qt::MouseFocusReason);  // leaving the memo asks; No keeps the text unsaved
+      QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+    }
+  });
+  QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+  ASSERT_EQ(g().StepCount, 5);
+  ASSERT_EQ(prompts_.questions, std::vector<QString>{QStringLiteral("The text was changed. Save now?")});
+  const QString typed = memo->toPlainText();
+  ASSERT_TRUE(typed.endsWith(QStringLiteral(" typed during the run"))) << typed.toStdString();
+  child<QRadioButton>("PolyExpon")->setChecked(true);  // set by the user after the run
+  const auto expectAsSet = [&](const char* where) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(memo->toPlainText(), typed);
+    const LawSettings got = form_->lawSettings();
+    EXPECT_EQ(got.formula, Formula::PE);
+    EXPECT_TRUE(got.LeaveOutT2);
+    EXPECT_EQ(got.mode, DisplayMode::Taoscope);
+    EXPECT_TRUE(got.Cool);
+  };
+
   triggerAction("Undo1");
-  const LawSettings got = form_->lawSettings();
-  EXPECT_EQ(got.formula, before.formula);
-  EXPECT_EQ(got.LeaveOutT2, before.LeaveOutT2);
-  EXPECT_EQ(got.Cool, before.Cool);
+  ExpectSameScene(g(), start, "undone");
+  expectAsSet("undo");
+  triggerAction("Redo1");
+  EXPECT_EQ(g().StepCount, 5);
+  expectAsSet("redo");
+
+  triggerAction("History1");
+  HistoryWindow* history = form_->historyWindow();
+  ASSERT_NE(history, nullptr);
+  auto* settings = history->findChild<QLabel*>(QStringLiteral("SettingsAtStep"));
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->text(), QStringLiteral("Settings then: PES without (2)', Taoscope, Cool")) << "at the last step";
+  history->choose(1);
+  EXPECT_EQ(settings->text(), QStringLiteral("Settings then: E, Gravoscope"));
+  history->findChild<QPushButton*>(QStringLiteral("GoToStep"))->click();
+  EXPECT_EQ(g().StepCount, 1);
+  expectAsSet("go to step");
+  EXPECT_EQ(undoText(), QStringLiteral("Undo Go to Step 1"));
+
+  history->findChild<QPushButton*>(QStringLiteral("UseSettings"))->click();
+  const LawSettings applied = form_->lawSettings();
+  EXPECT_EQ(applied.formula, Formula::E);
+  EXPECT_FALSE(applied.LeaveOutT2);
+  EXPECT_EQ(applied.mode, DisplayMode::Gravoscope);
+  EXPECT_FALSE(applied.Cool);
+  EXPECT_EQ(memo->toPlainText(), typed);
+  EXPECT_EQ(g().StepCount, 1) << "only the controls change";
+  EXPECT_EQ(undoText(), QStringLiteral("Undo Go to Step 1"));
+}
+
+// Undo and Go to Step leave the counter label alone while it does not show
+// the count, and give the parameter fields the texts they showed: after
+// undoing to the start-up state EditDT shows the scene's time step again
+// while the run's is the start-up one.
+TEST_F(UndoTest, UndoLeavesTheHiddenCounterAndGivesTheFieldsTheirTexts) {
+  Global scene = MakeSixtyTaonScene();
+  scene.Dt = 0.0013L;
+  writeScene(QStringLiteral("sixty.tgrv"), scene);
+  restart();
+  auto* dt = child<QLineEdit>("EditDT");
+  auto* time = child<QLabel>("LTime");
+  ASSERT_EQ(dt->text(), QStringLiteral("0.0013"));
+  ASSERT_TRUE(SameBits(g().Dt, 0.001L));
+  ASSERT_FALSE(g().ShowTime);
+  runSteps(3);
+  runSteps(2);
+  ASSERT_EQ(time->text(), QStringLiteral("0"));
+
+  triggerAction("Undo1");
+  EXPECT_EQ(g().StepCount, 3);
+  EXPECT_EQ(time->text(), QStringLiteral("0")) << "hidden: the label keeps its text";
+  triggerAction("Undo1");
+  EXPECT_EQ(g().StepCount, 0);
+  EXPECT_EQ(dt->text(), QStringLiteral("0.0013"));
+  EXPECT_TRUE(SameBits(g().Dt, 0.001L));
+  triggerAction("Redo1");
+  EXPECT_EQ(dt->text(), QStringLiteral("0.0013"));
+  EXPECT_EQ(time->text(), QStringLiteral("0"));
+
+  // Shown, the label gives the count of the scene put back.
+  QTest::mouseDClick(time, Qt::LeftButton);
+  ASSERT_TRUE(g().ShowTime);
+  triggerAction("Redo1");
+  EXPECT_EQ(g().StepCount, 5);
+  EXPECT_EQ(time->text(), QStringLiteral("5"));
+
+  // A time step typed after the run is a change: its undo shows the text before.
+  typeAndLeave("EditDT", QStringLiteral("0.004"));
+  ASSERT_TRUE(SameBits(g().Dt, 0.004L));
+  triggerAction("Undo1");
+  EXPECT_TRUE(SameBits(g().Dt, 0.001L));
+  EXPECT_EQ(dt->text(), QStringLiteral("0.0013"));
+
+  form_->workspace().SetHistoryBound(12 * sizeof(SceneSnapshot));
+  QTest::mouseDClick(time, Qt::LeftButton);  // hidden again
+  runSteps(4);
+  ASSERT_EQ(time->text(), QStringLiteral("5"));
+  triggerAction("History1");
+  form_->historyWindow()->choose(1);
+  form_->historyWindow()->findChild<QPushButton*>(QStringLiteral("GoToStep"))->click();
+  EXPECT_EQ(g().StepCount, 6);
+  EXPECT_EQ(time->text(), QStringLiteral("5"));
+  EXPECT_EQ(dt->text(), QStringLiteral("0.0013"));
 }
 
 // View > History... shows the run's kept steps; going to one gives the
@@ -364,6 +476,79 @@ TEST_F(UndoTest, ModifiedSceneIsNotLostWithoutAQuestion) {
       if (!c.goesOn) ExpectSameScene(g(), before, "kept as it was");
     }
   }
+}
+
+// New asks nothing, also during a run: the editor replaces nothing, so F2
+// goes straight to it, and the scene file stays as it was on disk.
+TEST_F(UndoTest, NewGoesStraightToTheEditor) {
+  const QByteArray stored = readFile(scene_);
+  runSteps(3);
+  ASSERT_TRUE(modifiedTitle());
+  QString caption;
+  runNew([&](TEditDlg& editor) { caption = editor.windowTitle(); });
+  EXPECT_EQ(caption, QStringLiteral(" Editing of gravon's or taon's values"));
+  EXPECT_TRUE(prompts_.saveQuestions.empty());
+
+  bool shown = false;
+  QObject::connect(form_.get(), &TMainForm::stepCompleted, [&](int step) {
+    if (step == 5) {
+      runNew([&](TEditDlg&) { shown = true; });
+      QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+    }
+  });
+  QTest::mouseClick(child<QPushButton>("Go"), Qt::LeftButton);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(g().StepCount, 5) << "the run was held while the editor was open";
+  EXPECT_TRUE(prompts_.saveQuestions.empty());
+  EXPECT_EQ(readFile(scene_), stored);
+}
+
+// A scene whose name the paint rule emptied (the reload's easy square, with
+// an empty start file entry) is never offered as "Save changes to \"\"?":
+// the question names no file, and Save asks for one; while the figure is
+// shown there is nothing to save and nothing is asked.
+TEST_F(UndoTest, WithoutAFileNameTheQuestionOffersSaveAs) {
+  const QString question = QStringLiteral("Save changes to the scene? It has no file name yet: Save asks for one.");
+  struct Case {
+    const char* name;
+    QString chosen;  // in the save dialog; empty: cancelled
+    bool closes;
+  };
+  const Case cases[] = {{"saved", path(QStringLiteral("named.tgrv")), true}, {"cancelled", {}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeStartFile("");
+    restart();
+    triggerAction("Daons1");
+    const int paints = form_->realPaintCount();
+    form_->resize(form_->width() + 40, form_->height());  // a real paint of the taon view
+    QTRY_VERIFY(form_->realPaintCount() > paints);
+    ASSERT_EQ(g().SceneFileName, "");
+    runSteps(3);
+    const Global ran = g();
+    prompts_.saveQuestions.clear();
+    prompts_.errors.clear();
+    prompts_.saveAnswers = {SaveChoice::Save};
+    dialogs_.saveAsked = 0;
+    dialogs_.savePaths = {c.chosen};
+    triggerAction("Exit1");
+    EXPECT_EQ(prompts_.saveQuestions, std::vector<QString>{question});
+    EXPECT_EQ(dialogs_.saveAsked, 1);
+    EXPECT_TRUE(prompts_.errors.empty()) << prompts_.errors.front().toStdString();
+    EXPECT_EQ(form_->isVisible(), !c.closes);
+    if (c.closes) {
+      Global saved;
+      ASSERT_TRUE(ReadSceneFile(QFile::encodeName(c.chosen).toStdString(), saved).ok());
+      EXPECT_TRUE(SameBits(saved.X[2], ran.X[2]));
+    }
+  }
+
+  triggerAction("Spiral1");
+  ASSERT_TRUE(modifiedTitle());
+  prompts_.saveQuestions.clear();
+  triggerAction("Exit1");
+  EXPECT_TRUE(prompts_.saveQuestions.empty());
+  EXPECT_FALSE(form_->isVisible());
 }
 
 // A Save that fails keeps the window open.

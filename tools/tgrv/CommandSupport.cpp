@@ -3,10 +3,11 @@
 #include "PrintableText.h"
 
 #include <charconv>
-#include <cstdint>
-#include <span>
+#include <cstddef>
+#include <optional>
 
 #include "storage/FileIo.h"
+#include "storage/SceneFile.h"
 
 namespace tgrv {
 
@@ -38,32 +39,23 @@ std::string Reason(const orb::IoResult& result, const std::string& path, const c
 }  // namespace
 
 bool LoadRecord(ToolIo& io, const std::string& command, const std::string& path, orb::SceneRecord& record) {
-  std::string bytes;
-  const orb::IoResult result = orb::ReadFileBytes(path, orb::SceneRecordSize, bytes);
-  if (!result.ok()) {
-    Failure(io, command, Reason(result, path, "cannot be read"));
-    return false;
-  }
-  const auto read = orb::RecordFromBytes(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  if (!read) {
+  std::optional<std::size_t> shortSize;
+  const orb::IoResult result = orb::ReadSceneRecord(path, record, &shortSize);
+  if (result.ok()) return true;
+  if (shortSize) {
     Failure(io, command,
-            path + ": " + std::to_string(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes") +
+            path + ": " + std::to_string(*shortSize) + (*shortSize == 1 ? " byte" : " bytes") +
                 ", a scene file has " + std::to_string(orb::SceneRecordSize));
-    return false;
+  } else {
+    Failure(io, command, Reason(result, path, "cannot be read"));
   }
-  record = *read;
-  return true;
+  return false;
 }
 
 bool LoadScene(ToolIo& io, const std::string& command, const std::string& path, orb::Global& g) {
   orb::SceneRecord record;
   if (!LoadRecord(io, command, path, record)) return false;
-  g = orb::Global{};
-  orb::ApplyStartDefaults(g);
-  g.SpiralMode = 0;
-  orb::ApplyFinalDefaults(g);
-  g.Stopped = 1;
+  g = orb::OpenedSceneState();
   orb::UnpackScene(record, g);
   return true;
 }

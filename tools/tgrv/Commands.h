@@ -22,10 +22,18 @@ struct ToolIo {
   bool errIsTerminal = false;
 };
 
-// The whole program: `words` are the arguments after the program name. It
-// flushes `out` at the end and, if anything written there was lost, says so
-// once and returns kExitOutputFailure.
-int RunTool(const std::vector<std::string>& words, ToolIo& io);
+// A subcommand: `words` are the arguments after its name.
+using Command = int (*)(const std::vector<std::string>& words, ToolIo& io);
+struct NamedCommand {
+  const char* name;
+  Command command;
+};
+
+// The whole program: `words` are the arguments after the program name;
+// `more` are the subcommands of libraries beyond the core (render, which
+// draws with Qt). It flushes `out` at the end and, if anything written there
+// was lost, says so once and returns kExitOutputFailure.
+int RunTool(const std::vector<std::string>& words, ToolIo& io, const std::vector<NamedCommand>& more = {});
 
 // The subcommands; `words` are the arguments after the subcommand's name.
 int ShowCommand(const std::vector<std::string>& words, ToolIo& io);
@@ -37,5 +45,7 @@ int DiffCommand(const std::vector<std::string>& words, ToolIo& io);
 int StatsCommand(const std::vector<std::string>& words, ToolIo& io);
 int PerturbCommand(const std::vector<std::string>& words, ToolIo& io);
 int DivergeCommand(const std::vector<std::string>& words, ToolIo& io);
+// In the render library (tgrv_render).
+int RenderCommand(const std::vector<std::string>& words, ToolIo& io);
 
 }  // namespace tgrv

@@ -62,7 +62,7 @@ class RecordComparison {
   // Reports every difference; returns how many values differ.
   int Run() {
     CompareValue("Dt", DtOffset());
-    for (int i = 0; i < 15; ++i) CompareValue(kParameterNames[i], ParameterOffset(i));
+    for (int i = 0; i < 15; ++i) CompareValue(ParameterName(i), ParameterOffset(i));
     for (int k = 1; k <= orb::MaxTaons; ++k) {
       const std::string taon = "taon " + std::to_string(k);
       const std::uint8_t pa = a_[PresenceOffset(k)], pb = b_[PresenceOffset(k)];

@@ -96,7 +96,7 @@ class CsvReader {
     orb::SceneRecord record{};
     if (!ReadTag() || !ReadValueLine("Dt", DtOffset(), record)) return Fail(result);
     for (int i = 0; i < 15; ++i) {
-      if (!ReadValueLine(kParameterNames[i], ParameterOffset(i), record)) return Fail(result);
+      if (!ReadValueLine(ParameterName(i), ParameterOffset(i), record)) return Fail(result);
     }
     if (!ReadTaonHeader()) return Fail(result);
     for (int k = 1; k <= orb::MaxTaons; ++k) {
@@ -256,7 +256,7 @@ std::string SceneToCsv(const orb::SceneRecord& record, NumberForm form) {
   const auto value = [&](std::size_t offset) { return StoredValueText(BytesAt(record, offset), form); };
   std::string text = TagLine(form) + "\n";
   text += "Dt," + value(DtOffset()) + "\n";
-  for (int i = 0; i < 15; ++i) text += kParameterNames[i] + "," + value(ParameterOffset(i)) + "\n";
+  for (int i = 0; i < 15; ++i) text += ParameterName(i) + "," + value(ParameterOffset(i)) + "\n";
   text += TaonTable(record, form);
   if (HasPadding(record)) text += "padding," + PaddingText(record) + "\n";
   return text;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "model/LawParameters.h"
+
 namespace tgrv {
 
-const std::array<std::string, 15> kParameterNames = {
-    "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2", "A3", "B3", "C3", "D3", "F3"};
+std::string ParameterName(int i) { return std::string(orb::LawParameters[static_cast<std::size_t>(i)].name); }
 
 const std::array<std::string, 6> kTaonValueNames = {"x", "y", "z", "u", "v", "w"};
 

@@ -11,8 +11,8 @@
 
 namespace tgrv {
 
-// The fifteen parameter names in record order: A1, B1, C1, D1, F1, A2 ... F3.
-extern const std::array<std::string, 15> kParameterNames;
+// Law parameter i's name (0..14 in record order), as files and outputs spell it.
+std::string ParameterName(int i);
 
 // The six per-taon quantities in record order, as every output of the tool
 // names them: x y z (position), u v w (velocity).

@@ -186,8 +186,8 @@ class SceneJsonReader {
     rules.push_back({{"parameters"}, [&](const JsonValue& v) {
                        std::vector<MemberRule> parameters;
                        for (int i = 0; i < 15; ++i) {
-                         parameters.push_back({{kParameterNames[i]}, [&, i](const JsonValue& p) {
-                                                 return ReadValue(p, kParameterNames[i], ParameterOffset(i), record);
+                         parameters.push_back({{ParameterName(i)}, [&, i](const JsonValue& p) {
+                                                 return ReadValue(p, ParameterName(i), ParameterOffset(i), record);
                                                }});
                        }
                        return ReadObject(v, "\"parameters\"", parameters);
@@ -228,7 +228,7 @@ std::string SceneToJson(const orb::SceneRecord& record, NumberForm form) {
   text += "  " + ValueMember("Dt", record, DtOffset(), form) + ",\n";
   text += "  \"parameters\": {\n";
   for (int i = 0; i < 15; ++i) {
-    text += "    " + ValueMember(kParameterNames[i], record, ParameterOffset(i), form) + (i < 14 ? ",\n" : "\n");
+    text += "    " + ValueMember(ParameterName(i), record, ParameterOffset(i), form) + (i < 14 ? ",\n" : "\n");
   }
   text += "  },\n";
   text += "  \"taons\": [\n";

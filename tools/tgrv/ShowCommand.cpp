@@ -6,6 +6,7 @@
 #include "SceneFields.h"
 #include "TextTable.h"
 #include "model/Global.h"
+#include "model/LawParameters.h"
 #include "view/NumberText.h"
 
 namespace tgrv {
@@ -64,7 +65,9 @@ void WriteText(const Listing& s, std::ostream& out) {
   out << "Dt  " << s.Text(DtOffset()) << "\n\n";
 
   TextTable parameters;
-  parameters.AddRow({"group", "taons", "A", "B", "C", "D", "F"});
+  std::vector<std::string> groupHeader = {"group", "taons"};
+  for (std::size_t j = 0; j < orb::GroupParameterCount; ++j) groupHeader.emplace_back(orb::GroupParameterLetter(j));
+  parameters.AddRow(std::move(groupHeader));
   for (int group = 1; group <= 3; ++group) {
     const auto [first, last] = GroupSlots(group);
     std::vector<std::string> row = {std::to_string(group), std::to_string(first) + "-" + std::to_string(last)};
@@ -113,7 +116,7 @@ void WriteJson(const Listing& s, std::ostream& out) {
     const auto [first, last] = GroupSlots(group);
     out << "    {\"group\": " << group << ", \"first_slot\": " << first << ", \"last_slot\": " << last;
     for (int p = 0; p < 5; ++p)
-      out << ", \"" << kParameterNames[(group - 1) * 5 + p].substr(0, 1)
+      out << ", \"" << orb::GroupParameterLetter(static_cast<std::size_t>(p))
           << "\": " << s.Json(ParameterOffset((group - 1) * 5 + p));
     out << (group < 3 ? "},\n" : "}\n");
   }

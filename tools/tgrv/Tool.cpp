@@ -35,6 +35,9 @@ constexpr char kHelp[] =
     "                                       move one value by N units in the last place\n"
     "  diverge A.tgrv B.tgrv --steps N -o OUT.csv ...\n"
     "                                       step both in lockstep and record how they part\n"
+    "  render FILE --steps N -o OUT ...     draw the run as a movie (.mp4, .webm),\n"
+    "                                       numbered PNG pictures (a folder) or, for\n"
+    "                                       --steps 0, one picture (.png)\n"
     "\n"
     "  --help     show this text ('tgrv COMMAND --help' for one command)\n"
     "  --version  show the version\n"
@@ -42,8 +45,6 @@ constexpr char kHelp[] =
     "Exit status: 0 on success, 1 on failure (for diff: the files differ),\n"
     "2 on a usage error or when standard output cannot be written (for diff:\n"
     "any error).\n";
-
-using Command = int (*)(const std::vector<std::string>&, ToolIo&);
 
 const std::map<std::string, Command>& CommandTable() {
   static const std::map<std::string, Command> table = {
@@ -54,7 +55,15 @@ const std::map<std::string, Command>& CommandTable() {
   return table;
 }
 
-int Dispatch(const std::vector<std::string>& words, ToolIo& io) {
+// The command of that name among the core's and `more`, or none.
+Command Find(const std::string& name, const std::vector<NamedCommand>& more) {
+  if (const auto it = CommandTable().find(name); it != CommandTable().end()) return it->second;
+  for (const NamedCommand& c : more)
+    if (name == c.name) return c.command;
+  return nullptr;
+}
+
+int Dispatch(const std::vector<std::string>& words, ToolIo& io, const std::vector<NamedCommand>& more) {
   if (words.empty()) {
     io.err << kHelp;
     return kExitUsage;
@@ -68,23 +77,23 @@ int Dispatch(const std::vector<std::string>& words, ToolIo& io) {
     io.out << "tgrv " << TGRV_VERSION << "\n";
     return kExitOk;
   }
-  const auto it = CommandTable().find(first);
-  if (it == CommandTable().end()) {
+  const Command command = Find(first, more);
+  if (!command) {
     Report(io, "tgrv: unknown command '" + first + "'");
     Report(io, "Try 'tgrv --help'.");
     return kExitUsage;
   }
   const std::vector<std::string> rest(words.begin() + 1, words.end());
-  return it->second(rest, io);
+  return command(rest, io);
 }
 
 }  // namespace
 
-int RunTool(const std::vector<std::string>& words, ToolIo& io) {
-  const int status = Dispatch(words, io);
+int RunTool(const std::vector<std::string>& words, ToolIo& io, const std::vector<NamedCommand>& more) {
+  const int status = Dispatch(words, io, more);
   io.out.flush();
   if (io.out) return status;
-  const bool command = !words.empty() && CommandTable().count(words[0]) != 0;
+  const bool command = !words.empty() && Find(words[0], more) != nullptr;
   Report(io, (command ? "tgrv " + words[0] : std::string("tgrv")) + ": standard output: write failed");
   return kExitOutputFailure;
 }

@@ -5,8 +5,8 @@
 #include <QFontMetrics>
 #include <QImage>
 
-#include "ui/DesignStyle.h"
-#include "ui/ImageCanvas.h"
+#include "render/HeadlessGui.h"
+#include "render/ImageCanvas.h"
 #include "view/TaonRendering.h"
 
 namespace orb {
@@ -14,6 +14,7 @@ namespace {
 
 class ImageCanvasTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
   void SetUp() override {
     image_.fill(0xFF000000u);
     dirt_.markBlack();
@@ -26,7 +27,7 @@ class ImageCanvasTest : public ::testing::Test {
   }
   QImage image_{120, 80, QImage::Format_RGB32};
   ImageDirt dirt_;
-  QFont font_ = CanvasFont(WindowFont());
+  QFont font_ = LabelFont();
 };
 
 TEST_F(ImageCanvasTest, PixelsLinesAndRectanglesAsTheViewDrawsThem) {

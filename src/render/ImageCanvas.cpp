@@ -1,10 +1,9 @@
-#include "ui/ImageCanvas.h"
+#include "render/ImageCanvas.h"
 
 #include <algorithm>
 
+#include <QColor>
 #include <QPen>
-
-#include "ui/DesignStyle.h"
 
 namespace orb {
 
@@ -19,11 +18,26 @@ void AddSpan(ImageDirt& dirt, long long x1, long long y1, long long x2, long lon
   dirt.add(int(left), int(top), int(right), int(bottom));
 }
 
+QColor ToColor(Rgb c) { return QColor::fromRgb(static_cast<QRgb>(c) | 0xFF000000u); }
+
 }  // namespace
 
 QFont CanvasFont(QFont font) {
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
+}
+
+void UseDesignSans(QFont& font) {
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                    QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+}
+
+QFont LabelFont() {
+  QFont font;
+  UseDesignSans(font);
+  font.setPixelSize(11);
+  return CanvasFont(font);
 }
 
 QImageCanvas::QImageCanvas(QImage& image, ImageDirt& dirt, const QFont& font)
@@ -110,7 +124,7 @@ void QImageCanvas::moveTo(int x, int y) {
 void QImageCanvas::lineTo(int x, int y) {
   QPainter& p = painter();
   // A cosmetic pen with a flat cap leaves out the line's last pixel.
-  QPen pen(ToQColor(pen_), 0, Qt::SolidLine, Qt::FlatCap);
+  QPen pen(ToColor(pen_), 0, Qt::SolidLine, Qt::FlatCap);
   pen.setCosmetic(true);
   p.setPen(pen);
   p.drawLine(penX_, penY_, x, y);
@@ -131,7 +145,7 @@ void QImageCanvas::textOut(int x, int y, std::string_view text) {
   const long long bottom = static_cast<long long>(y) + metrics().height();
   fill(x, y, right, bottom, brush_);
   QPainter& p = painter();
-  p.setPen(ToQColor(fontColour_));
+  p.setPen(ToColor(fontColour_));
   p.drawText(x, y + metrics().ascent(), s);
   // Glyphs may reach a little beyond the cell.
   if (fontColour_ != colour::Black) AddSpan(dirt_, x - 2LL, y - 2LL, right + 2, bottom + 2, width_, height_);

@@ -66,6 +66,15 @@ class ImageDirt {
 // as the design's bitmap font drew them.
 QFont CanvasFont(QFont font);
 
+// Gives the font the design's sans-serif face ("MS Sans Serif"): Liberation
+// Sans, which has Arial's metrics, or the nearest face this machine has.
+void UseDesignSans(QFont& font);
+
+// The font of the view's labels in every picture, the window's included:
+// the design's window font (its sans-serif face at 11 pixels) as CanvasFont
+// draws it. Sized in pixels, so that no screen's resolution changes it.
+QFont LabelFont();
+
 // The Canvas of the drawing routines on a 32-bit RGB QImage: pixels and
 // rectangles written straight into the image, lines and text through a
 // QPainter with a 1-pixel pen and the given font (made by CanvasFont), all
