@@ -646,5 +646,32 @@ TEST_F(NewTest, EditorSaveAsWritesACopyAndKeepsTheCurrentScene) {
   EXPECT_TRUE(prompts_.errors.empty());
 }
 
+// The editor writes through the window's own session: Save knows the file the
+// editor wrote as its own and asks nothing, yet still asks once another
+// program has changed it.
+TEST_F(NewTest, SaveKnowsWhatTheEditorWrote) {
+  startOn(&sceneA_);
+  dialogs_.savePaths = {a_};
+  runNew([&](TEditDlg& editor) {
+    in(editor, "EditA1")->setText(QStringLiteral("3"));
+    click(editor, "Saveas");  // over the current scene's own file
+    click(editor, "CancelBtn");
+  });
+  triggerAction("Save1");
+  EXPECT_TRUE(prompts_.defaultNoQuestions.empty()) << prompts_.defaultNoQuestions[0].toStdString();
+  EXPECT_EQ(readFile(a_), RecordBytes(g()));
+
+  const QString s = path(QStringLiteral("new.tgrv"));
+  dialogs_.savePaths = {s};
+  runNew([&](TEditDlg& editor) { click(editor, "OKBtn"); });
+  ASSERT_EQ(sceneName(), s);
+  triggerAction("Save1");
+  EXPECT_TRUE(prompts_.defaultNoQuestions.empty());
+  writeScene(QStringLiteral("new.tgrv"), SceneB());
+  triggerAction("Save1");  // answered No
+  EXPECT_EQ(prompts_.defaultNoQuestions.size(), 1u);
+  EXPECT_TRUE(prompts_.errors.empty());
+}
+
 }  // namespace
 }  // namespace orb::test
