@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScatterSeries>
+#include <QStackedWidget>
 #include <QValueAxis>
 
 namespace orb {
@@ -145,11 +146,13 @@ SweepResultsWindow::SweepResultsWindow(SweepTable table, QWidget* parent)
   layout->addWidget(yKey_, 0, 3);
   layout->addWidget(new QLabel(QStringLiteral("Colour:"), this), 0, 4);
   layout->addWidget(figure_, 0, 5);
-  layout->addWidget(mapView_, 1, 0, 1, 6);
-  layout->addWidget(lineView_, 2, 0, 1, 6);
-  layout->addWidget(hint_, 3, 0, 1, 6);
+  // The map or the line plot, in one place.
+  plots_ = new QStackedWidget(this);
+  plots_->addWidget(mapView_);
+  plots_->addWidget(lineView_);
+  layout->addWidget(plots_, 1, 0, 1, 6);
+  layout->addWidget(hint_, 2, 0, 1, 6);
   layout->setRowStretch(1, 1);
-  layout->setRowStretch(2, 1);
   resize(640, 480);
 
   mapView_->clicked = [this](int x, int y) { clickCell(x, y); };
@@ -184,8 +187,7 @@ int SweepResultsWindow::clickCell(int x, int y) {
 void SweepResultsWindow::rebuild() {
   if (table_.keys.empty() || table_.figures.empty()) {
     hint_->setText(QStringLiteral("These results have no setting keys or no figures to show."));
-    mapView_->hide();
-    lineView_->hide();
+    plots_->hide();
     return;
   }
   const int x = table_.Column(table_.keys[static_cast<std::size_t>(std::max(xKey_->currentIndex(), 0))]);
@@ -194,8 +196,7 @@ void SweepResultsWindow::rebuild() {
   const std::string figure = table_.figures[static_cast<std::size_t>(std::max(figure_->currentIndex(), 0))];
   map_ = BuildSweepMap(table_, x, y, table_.Column(figure));
   const bool line = y < 0;
-  mapView_->setVisible(!line);
-  lineView_->setVisible(line);
+  plots_->setCurrentWidget(line ? static_cast<QWidget*>(lineView_) : mapView_);
   if (line) {
     // Along the key's values in order, one place each; a cell's value is its first point's.
     QList<QPointF> points;

@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineSeries;
 class QScatterSeries;
+class QStackedWidget;
 class QValueAxis;
 
 namespace orb {
@@ -45,6 +46,7 @@ class SweepResultsWindow : public QWidget {
   QComboBox* xKey_;
   QComboBox* yKey_;
   QComboBox* figure_;
+  QStackedWidget* plots_ = nullptr;
   SweepMapView* mapView_;
   QChartView* lineView_;
   QLineSeries* line_;
