@@ -30,6 +30,7 @@ class QLineEdit;
 namespace orb {
 
 class DiagnosticsWindow;
+class MovieExport;
 class HelpWindow;
 class HistoryWindow;
 class RunStatusLine;
@@ -146,6 +147,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // slots as CSV text.
   void ExportPicture1Click();
   void ExportListing1Click();
+  // File > "Export Movie...": the next steps or the run until Stop as a movie.
+  void ExportMovie1Click();
   // The commentary memo: its text changed; the focus left it.
   void CommentChange();
   void CommentExit();
@@ -182,6 +185,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
  signals:
   // After every step of a run, before the window's messages are processed.
   void stepCompleted(int stepCount);
+  // A run has ended (Stop, a fault), after its last step.
+  void runEnded();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -278,6 +283,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   RunStatusLine* statusLine_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
+  MovieExport* movieExport_ = nullptr;  // File > "Export Movie...", while it records
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind

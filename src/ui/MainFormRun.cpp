@@ -69,6 +69,7 @@ void TMainForm::GoClick() {
   finishRun(RunSteps());
   // The last step's figures at once, not at the status line's next look.
   statusLine_->refresh();
+  emit runEnded();
 }
 
 std::int64_t TMainForm::RunSteps() {
