@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # The Diagnostics window's plots (Qt Charts needs the OpenGL module's CMake files).
   qt6-charts-dev libqt6opengl6-dev
+  # Saving a plot as SVG.
+  libqt6svg6-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool fonts-dejavu-core fonts-liberation2
   locales

@@ -92,3 +92,24 @@ def test_a_scene_with_one_taon_or_a_nan_gives_figures_not_errors():
 def test_bad_settings_are_value_errors():
     with pytest.raises(ValueError):
         orbilume.Scene.square().diagnostics(formula="Q")
+
+
+def test_numpy_reads_the_figures_of_tgrv_run_and_the_plain_table_whole(tgrv, tmp_path):
+    scene = orbilume.Scene.square()
+    scene.save(tmp_path / "in.tgrv")
+    tgrv("run", tmp_path / "in.tgrv", "--steps", "6", "--every", "3", "-o", tmp_path / "out.tgrv",
+         "--diagnostics", tmp_path / "d.csv")  # fmt: skip
+    rows = np.loadtxt(tmp_path / "d.csv", delimiter=",", skiprows=1, dtype=np.longdouble)
+    assert rows.shape == (3, 12)
+    scene.step(6)
+    figures = scene.diagnostics()
+    last = rows[-1]
+    assert last[0] == 6 and (int(last[8]), int(last[9])) == figures["closest_pair"] and last[11] == 1
+    assert last[3] == figures["total"] and last[10] == figures["closest_distance"]
+
+    table = tgrv("export", tmp_path / "out.tgrv", "--table").stdout
+    (tmp_path / "t.csv").write_text(table)
+    slots = np.loadtxt(tmp_path / "t.csv", delimiter=",", skiprows=1, dtype=np.longdouble)
+    assert slots.shape == (60, 8)
+    assert (slots[:, 1] != 0).tolist() == scene.present.tolist()
+    assert (slots[:, 2:5] == scene.positions).all() and (slots[:, 5:8] == scene.velocities).all()

@@ -30,7 +30,7 @@ void Workspace::SceneReplaced() {
   // Undo still reaches the last run's states. A run going on keeps none of
   // the new scene's, since its steps count from the old scene's start.
   history_.Clear();
-  series_.clear();
+  series_.Clear();
 }
 
 SaveOffer Workspace::OfferBeforeReplacing() const {
@@ -49,6 +49,7 @@ void Workspace::BeginRun() {
   // A run from a past state starts a new branch: the old run's states stay
   // reachable through undo.
   if (keepHistory_) history_.Begin(Snapshot());
+  series_.Begin(g_, frontEnd_.lawSettings());
 }
 
 RunResult Workspace::Run(const AfterStepCallback& show) {
@@ -62,6 +63,11 @@ RunResult Workspace::Run(const AfterStepCallback& show) {
     g_.StepCount = static_cast<std::int32_t>(startCounter + static_cast<std::uint32_t>(stepsMade));
     // The step just made used the Dt that stands: it changes only in the messages `show` processes.
     g_.SimulatedTime += g_.Dt;
+    // The state the step left, before the messages `show` processes may change it.
+    if (series_.Wants(stepsMade))
+      series_.Record(stepsMade, g_, frontEnd_.lawSettings());
+    else
+      series_.Pump();
     const RunControl control = show(stepsMade);
     // Kept after the messages: the state and the settings the next step starts from.
     if (keepHistory_ && history_.Wants(stepsMade)) history_.Record(stepsMade, Snapshot());
@@ -72,6 +78,7 @@ RunResult Workspace::Run(const AfterStepCallback& show) {
 void Workspace::FinishRun(std::int64_t steps) {
   running_ = false;
   if (keepHistory_) history_.Finish(steps, Snapshot());
+  series_.Finish(steps, g_, frontEnd_.lawSettings());
 }
 
 }  // namespace orb

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "diagnostics/DiagnosticsSeries.h"
 #include "dynamics/RunLoop.h"
 #include "dynamics/Stepper.h"
 #include "model/Global.h"
@@ -13,6 +12,7 @@
 #include "session/RunHistory.h"
 #include "session/SceneSession.h"
 #include "session/SceneSnapshot.h"
+#include "session/StepDiagnostics.h"
 #include "view/TrailHistory.h"
 
 namespace orb {
@@ -74,15 +74,17 @@ class Workspace {
   // A run: BeginRun, then Run, then FinishRun with the steps it made.
   // True between BeginRun and FinishRun.
   bool Running() const { return running_; }
-  // A run begins from the state as it stands: its history's first state.
+  // A run begins from the state as it stands: its history's and its
+  // figures' first state.
   void BeginRun();
   // Steps the state with the front end's law settings as they stand before
   // each step, counting StepCount on from where it stands and adding each
   // step's Dt to SimulatedTime; after every good step `show` displays it and
   // processes the front end's messages, then the state the next step starts
-  // from goes into the history.
+  // from goes into the history. The figures' series keeps the state each
+  // step leaves, before `show`.
   RunResult Run(const AfterStepCallback& show);
-  // The run's end after `steps` steps: its last state ends the history.
+  // The run's end after `steps` steps: its last state ends the history and the figures' series.
   void FinishRun(std::int64_t steps);
 
   // The last run's kept states.
@@ -93,9 +95,10 @@ class Workspace {
   // Where the taons were drawn over the last steps.
   TrailHistory& Trails() { return trails_; }
   const TrailHistory& Trails() const { return trails_; }
-  // The figures of the scene over its steps, for the plots and the export.
-  DiagnosticsSeries& Series() { return series_; }
-  const DiagnosticsSeries& Series() const { return series_; }
+  // The figures of the last run at regular steps, for the plots and the
+  // export; recorded during every run.
+  StepDiagnostics& Series() { return series_; }
+  const StepDiagnostics& Series() const { return series_; }
 
  private:
   Global g_;
@@ -107,7 +110,7 @@ class Workspace {
   bool keepHistory_ = true;
   bool running_ = false;
   TrailHistory trails_;
-  DiagnosticsSeries series_{2000};
+  StepDiagnostics series_{2000};
 };
 
 }  // namespace orb

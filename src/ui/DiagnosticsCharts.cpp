@@ -1,5 +1,7 @@
 #include "ui/DiagnosticsCharts.h"
 
+#include "view/AxisTicks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,8 @@
 #include <QLineSeries>
 #include <QList>
 #include <QPointF>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -15,11 +19,14 @@ namespace orb {
 
 namespace {
 
-constexpr const char* kTitles[3] = {"Energy drift since loaded", "Kinetic energy", "Closest distance"};
+constexpr const char* kTitles[3] = {"Energy drift since the run started", "Kinetic energy", "Closest distance"};
 constexpr const char* kNames[3] = {"DriftChart", "KineticChart", "ClosestChart"};
 
-Extended Figure(const DiagnosticsSample& s, int i) {
-  return i == 0 ? s.drift : i == 1 ? s.kinetic : s.closestDistance;
+Extended Figure(const StepDiagnostics::Sample& s, Extended reference, int i) {
+  if (i == 0) return RelativeEnergyDrift(s.figures.total, reference);
+  if (i == 1) return s.figures.kinetic;
+  // Without two present taons there is no distance to plot.
+  return s.figures.closest.k != 0 ? s.figures.closest.distance : Extended(NAN);
 }
 
 }  // namespace
@@ -38,10 +45,11 @@ DiagnosticsCharts::DiagnosticsCharts(QWidget* parent) : QWidget(parent) {
     p.steps = new QValueAxis(chart);
     p.steps->setLabelFormat(QStringLiteral("%.0f"));
     p.values = new QValueAxis(chart);
-    p.values->setLabelFormat(QStringLiteral("%.3g"));
+    p.values->setLabelFormat(QStringLiteral("%.4g"));
     // The figures' labels are short; shown whole, not cut to "...".
     p.values->setTruncateLabels(false);
-    p.values->setTickCount(3);
+    p.values->setTickType(QValueAxis::TicksDynamic);
+    p.steps->setTickType(QValueAxis::TicksDynamic);
     chart->addAxis(p.steps, Qt::AlignBottom);
     chart->addAxis(p.values, Qt::AlignLeft);
     p.line->attachAxis(p.steps);
@@ -54,15 +62,17 @@ DiagnosticsCharts::DiagnosticsCharts(QWidget* parent) : QWidget(parent) {
   }
 }
 
-void DiagnosticsCharts::plot(const DiagnosticsSeries& series) {
+void DiagnosticsCharts::plot(const StepDiagnostics& series) {
+  const auto& samples = series.Samples();
+  const Extended reference = samples.empty() ? Extended(0) : samples.front().figures.total;
   for (int i = 0; i < 3; ++i) {
     Plot& p = plots_[i];
     QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(series.samples().size()));
+    points.reserve(static_cast<qsizetype>(samples.size()));
     double low = 0, high = 0;
-    for (const DiagnosticsSample& s : series.samples()) {
+    for (const StepDiagnostics::Sample& s : samples) {
       // The plot works in double: a figure beyond its range cannot be drawn either.
-      const double v = static_cast<double>(Figure(s, i));
+      const double v = static_cast<double>(Figure(s, reference, i));
       if (!std::isfinite(v)) continue;
       if (points.isEmpty()) low = high = v;
       low = std::min(low, v);
@@ -71,12 +81,31 @@ void DiagnosticsCharts::plot(const DiagnosticsSeries& series) {
     }
     p.line->replace(points);
     if (p.view->chart()->isZoomed() || points.isEmpty()) continue;
-    const double first = points.front().x(), last = points.back().x();
-    p.steps->setRange(first, last > first ? last : first + 1);
-    // A flat line gets a band around it, so that its value is readable.
-    const double pad = high > low ? 0.05 * (high - low) : std::max(std::fabs(high) * 0.05, 1e-12);
-    p.values->setRange(low - pad, high + pad);
+    const AxisTicks steps = RoundTicks(points.front().x(), points.back().x(), 5, true, true, 0);
+    p.steps->setRange(steps.low, steps.high);
+    p.steps->setTickAnchor(steps.low);
+    p.steps->setTickInterval(steps.step);
+    const AxisTicks values = RoundTicks(low, high, 4, false, i == 2, 0);
+    p.values->setRange(values.low, values.high);
+    p.values->setTickAnchor(values.low);
+    p.values->setTickInterval(values.step);
   }
+}
+
+bool DiagnosticsCharts::save(int i, const QString& path) const {
+  QChartView* view = plots_[i].view;
+  if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(view->size());
+    svg.setViewBox(QRect(QPoint(0, 0), view->size()));
+    svg.setTitle(view->chart()->title());
+    QPainter painter;
+    if (!painter.begin(&svg)) return false;
+    view->render(&painter);
+    return painter.end();
+  }
+  return view->grab().save(path, "PNG");
 }
 
 int DiagnosticsCharts::pointCount(int i) const { return static_cast<int>(plots_[i].line->count()); }

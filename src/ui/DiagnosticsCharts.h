@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "diagnostics/DiagnosticsSeries.h"
+#include "session/StepDiagnostics.h"
 
 class QChartView;
 class QLineSeries;
@@ -12,9 +12,9 @@ class QValueAxis;
 
 namespace orb {
 
-// Three plots over the steps of the recorded series: the relative energy
-// drift since the scene was loaded, the kinetic energy and the closest
-// distance. Dragging over a plot zooms its step axis, a right click zooms
+// Three plots over the steps of the run's recorded series: the relative
+// energy drift since the run started, the kinetic energy and the closest
+// distance, on axes with round ticks (whole steps; a distance never below 0). Dragging over a plot zooms its step axis, a right click zooms
 // back out; a plot not zoomed follows the whole series. Values that are not
 // finite are left out of the plot (the figures and the export show them).
 class DiagnosticsCharts : public QWidget {
@@ -23,7 +23,11 @@ class DiagnosticsCharts : public QWidget {
   explicit DiagnosticsCharts(QWidget* parent = nullptr);
 
   // Plots the series as it stands.
-  void plot(const DiagnosticsSeries& series);
+  void plot(const StepDiagnostics& series);
+  // Writes plot i as a picture: PNG or SVG by the name's ending; false when it cannot be written.
+  bool save(int i, const QString& path) const;
+  // The view of plot i.
+  QChartView* view(int i) const { return plots_[i].view; }
   // Number of points in plot i (0 drift, 1 kinetic, 2 closest distance).
   int pointCount(int i) const;
 

@@ -11,7 +11,7 @@
 
 #include "storage/FileIo.h"
 #include "ui/DiagnosticsCharts.h"
-#include "ui/DiagnosticsCsv.h"
+#include "ui/ElidedLabel.h"
 #include "ui/SceneNameText.h"
 #include "ui/UserPrompts.h"
 #include "view/NumberText.h"
@@ -38,7 +38,7 @@ QString Drift(const SceneDiagnostics& now, const std::optional<SceneDiagnostics>
 }  // namespace
 
 DiagnosticsWindow::DiagnosticsWindow(const Global& g, std::function<LawSettings()> settings,
-                                     DiagnosticsSeries& series, UserPrompts& prompts, SceneFileDialogs& dialogs,
+                                     StepDiagnostics& series, UserPrompts& prompts, SceneFileDialogs& dialogs,
                                      QWidget* parent)
     : QWidget(parent, Qt::Window),
       g_(g),
@@ -53,7 +53,7 @@ DiagnosticsWindow::DiagnosticsWindow(const Global& g, std::function<LawSettings(
   auto* figures = new QFormLayout;
   layout->addLayout(figures);
   auto add = [&](const char* name, const QString& caption) {
-    auto* value = new QLabel(QStringLiteral("-"), this);
+    auto* value = new ElidedLabel(QStringLiteral("-"), this);
     value->setObjectName(QString::fromLatin1(name));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     figures->addRow(caption, value);
@@ -76,7 +76,18 @@ DiagnosticsWindow::DiagnosticsWindow(const Global& g, std::function<LawSettings(
   layout->addWidget(charts_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  export_ = new QPushButton(QStringLiteral("Export CSV..."), this);
+  // Each plot as a picture: PNG, or SVG when the name ends in .svg.
+  const char* plotNames[3] = {"SaveDriftPlot", "SaveKineticPlot", "SaveClosestPlot"};
+  const QString plotCaptions[3] = {QStringLiteral("Save &Drift..."), QStringLiteral("Save &Kinetic..."),
+                                   QStringLiteral("Save Di&stance...")};
+  for (int i = 0; i < 3; ++i) {
+    auto* save = new QPushButton(plotCaptions[i], this);
+    save->setObjectName(QString::fromLatin1(plotNames[i]));
+    save->setToolTip(QStringLiteral("Save this plot as a PNG or SVG picture"));
+    buttons->addWidget(save);
+    connect(save, &QPushButton::clicked, this, [this, i] { savePlot(i); });
+  }
+  export_ = new QPushButton(QStringLiteral("&Export CSV..."), this);
   export_->setObjectName(QStringLiteral("ExportCsv"));
   buttons->addWidget(export_);
   layout->addLayout(buttons);
@@ -150,19 +161,11 @@ void DiagnosticsWindow::takeIn(std::vector<SceneDiagnostics> figures) {
     runStart_.pending.reset();
   }
   const SceneDiagnostics& now = figures.front();
-  // One sample per step: the figures of a held scene come again and again.
-  if (shownStep_ != jobStep_) {
-    DiagnosticsSample s;
-    s.step = jobStep_;
-    s.kinetic = now.kinetic;
-    s.potential = now.potential;
-    s.total = now.total;
-    s.drift = loaded_.figures ? RelativeEnergyDrift(now.total, loaded_.figures->total) : Extended(NAN);
-    s.closestDistance = now.closest.distance;
-    series_.add(s);
-  }
   shownStep_ = jobStep_;
   showFigures(now);
+  // The run's series is recorded at its steps whether or not the window is
+  // shown; its figures that came meanwhile join the plots.
+  series_.Pump();
   charts_->plot(series_);
 }
 
@@ -185,10 +188,21 @@ void DiagnosticsWindow::showFigures(const SceneDiagnostics& d) {
                               .arg(QString::fromStdString(d.reason)));
 }
 
+void DiagnosticsWindow::savePlot(int i) {
+  series_.Complete();
+  charts_->plot(series_);
+  const QString chosen = dialogs_.chooseExportFile(this, QStringLiteral("Save Plot"),
+                                                   QStringLiteral("PNG images (*.png);;SVG images (*.svg)"),
+                                                   QStringLiteral("png"));
+  if (chosen.isEmpty()) return;
+  if (!charts_->save(i, chosen)) prompts_.showError(this, QStringLiteral("Cannot write '%1'.").arg(chosen));
+}
+
 void DiagnosticsWindow::exportCsv() {
   // The series as it stands when the button is pressed; a run is held while
   // the dialog is open.
-  const std::string text = DiagnosticsCsv(series_);
+  series_.Complete();
+  const std::string text = series_.Table();
   const QString chosen = dialogs_.chooseExportFile(this, QStringLiteral("Export Diagnostics"),
                                                    QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
   if (chosen.isEmpty()) return;

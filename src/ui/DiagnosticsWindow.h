@@ -6,9 +6,9 @@
 #include <QWidget>
 
 #include "diagnostics/BackgroundDiagnosis.h"
-#include "diagnostics/DiagnosticsSeries.h"
 #include "model/Global.h"
 #include "model/LawSettings.h"
+#include "session/StepDiagnostics.h"
 
 class QLabel;
 class QPushButton;
@@ -33,7 +33,7 @@ class DiagnosticsWindow : public QWidget {
   // A window on state g with the law settings from `settings`, recording
   // into `series` (which its owner empties when another scene is loaded),
   // asking through prompts and dialogs; a top-level window owned by parent.
-  DiagnosticsWindow(const Global& g, std::function<LawSettings()> settings, DiagnosticsSeries& series,
+  DiagnosticsWindow(const Global& g, std::function<LawSettings()> settings, StepDiagnostics& series,
                     UserPrompts& prompts, SceneFileDialogs& dialogs, QWidget* parent);
 
   // Another scene was loaded: both drifts are measured from the state as it
@@ -51,8 +51,8 @@ class DiagnosticsWindow : public QWidget {
 
   // The step count of the figures shown; -1 before the first.
   std::int64_t shownStep() const { return shownStep_; }
-  // The recorded series.
-  const DiagnosticsSeries& series() const { return series_; }
+  // The run's recorded series (the workspace's).
+  const StepDiagnostics& series() const { return series_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -67,6 +67,8 @@ class DiagnosticsWindow : public QWidget {
   void takeIn(std::vector<SceneDiagnostics> figures);
   void showFigures(const SceneDiagnostics& d);
   void exportCsv();
+  // Asks for a file and writes plot i there (0 drift, 1 kinetic, 2 closest distance).
+  void savePlot(int i);
 
   const Global& g_;
   std::function<LawSettings()> settings_;
@@ -79,7 +81,7 @@ class DiagnosticsWindow : public QWidget {
   bool jobIsStale_ = false;  // started before the last load
   std::int32_t jobStep_ = 0;
   Reference loaded_, runStart_;
-  DiagnosticsSeries& series_;
+  StepDiagnostics& series_;
   std::int64_t shownStep_ = -1;
 
   QTimer* timer_;

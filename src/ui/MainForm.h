@@ -15,6 +15,7 @@
 #include "model/Global.h"
 #include "model/LawSettings.h"
 #include "session/SceneSession.h"
+#include "session/StopWatch.h"
 #include "session/Workspace.h"
 #include "ui/DoubleClickWatcher.h"
 #include "ui/ExposeWatcher.h"
@@ -35,6 +36,7 @@ class HelpWindow;
 class HistoryWindow;
 class RunStatusLine;
 class SamplesMenu;
+class StopWhenDialog;
 class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
@@ -106,6 +108,10 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // run's history (View > History...) once shown.
   SceneUndo& sceneUndo() { return undo_; }
   HistoryWindow* historyWindow() const { return historyWindow_; }
+  // View > "Stop When...": the condition runs stop at, and the event the
+  // last run stopped at, if it did.
+  StopWhenDialog* stopWhenDialog() const { return stopWhen_; }
+  const std::optional<StopEvent>& lastStopEvent() const { return stopEvent_; }
 
  private slots:
   // Handlers of the window's controls, menus and timer, named after them.
@@ -165,6 +171,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // The History window's "Use These Settings": the controls take the law
   // settings in force at that step.
   void useHistorySettings(int index);
+  void StopWhen1Click();
   // View > "Diagnostics...", "Trails" and a "Trail Length" item.
   void Diagnostics1Click();
   void Trails1Click();
@@ -211,8 +218,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // and the fields show it, counted from step 0.
   void showTakenInScene();
   void LoadComment();
-  // Asks about typed commentary before a load at commentPath would replace it.
-  void askBeforeCommentIsReplaced(const std::string& commentPath);
+  // Asks about typed commentary before opening the scene at scenePath would replace it.
+  void askBeforeCommentIsReplaced(const std::string& scenePath);
   bool commentHasUnsavedText() const;
   void showIoError(const std::string& error);
   // Writes an export's bytes to the chosen file; a failure is reported.
@@ -277,6 +284,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   TEditDlg* editDialog_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   HistoryWindow* historyWindow_ = nullptr;
+  StopWhenDialog* stopWhen_ = nullptr;
+  std::optional<StopEvent> stopEvent_;  // where the last run stopped at its condition
   // Undo of the scene's changes; made after the session and the controls it reads.
   SceneUndo undo_;
   std::function<void()> afterRun_;      // waits for the run going to end

@@ -85,6 +85,7 @@ void TMainForm::connectControls() {
   connect(PolHelp, &QAction::triggered, this, &TMainForm::PolHelpClick);
   connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
   connect(Diagnostics1, &QAction::triggered, this, &TMainForm::Diagnostics1Click);
+  connect(StopWhen1, &QAction::triggered, this, &TMainForm::StopWhen1Click);
   connect(Trails1, &QAction::triggered, this, &TMainForm::Trails1Click);
   connect(TrailLength, &QMenu::triggered, this, &TMainForm::TrailLengthClick);
   // The engine's thread setting, after the trails in the View menu.

@@ -15,6 +15,7 @@
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
 #include "ui/RunStatusLine.h"
+#include "ui/StopWhenDialog.h"
 #include "ui/UserPrompts.h"
 
 namespace orb {
@@ -65,16 +66,36 @@ void TMainForm::GoClick() {
   Null00->setText(QStringLiteral("0"));
   SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
   runStarting();
+  stopEvent_.reset();
   startRunRecord();
   finishRun(RunSteps());
   // The last step's figures at once, not at the status line's next look.
   statusLine_->refresh();
   emit runEnded();
+  if (stopEvent_) {
+    // The history's last state is the event step: "Go to Event" returns to it.
+    if (historyWindow_) History1Click();
+    prompts_.showInformation(this, QString::fromStdString(stopEvent_->Message()));
+  }
+}
+
+void TMainForm::StopWhen1Click() {
+  if (!stopWhen_) stopWhen_ = new StopWhenDialog(this);
+  stopWhen_->show();
+  stopWhen_->raise();
 }
 
 std::int64_t TMainForm::RunSteps() {
+  // With a condition set, it is checked after each step on the state the
+  // step left, before that step is shown.
+  std::optional<StopWatch> watch;
+  if (stopWhen_ && stopWhen_->condition()) {
+    watch.emplace(*stopWhen_->condition(), lawSettings());
+    watch->Start(g_);
+  }
   // Each step takes the law settings as the controls stand after the last messages.
-  const RunResult run = work_.Run([this](std::int64_t) {
+  const RunResult run = work_.Run([this, &watch](std::int64_t) {
+    if (watch && (stopEvent_ = watch->Check(g_, g_.StepCount))) enterIdleControls();
     if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
     drawTaons();
     canvas_->present();

@@ -167,14 +167,15 @@ TEST_F(WorkspaceTest, AnotherSceneEmptiesWhatBelongedToTheOldOne) {
   G().Stopped = 0;
   RunFor(3);
   Work().Trails().record(G());
-  Work().Series().add(DiagnosticsSample{});
+  Work().Series().Complete();
+  ASSERT_EQ(Work().Series().Samples().size(), 4u) << "steps 0 to 3 of the run";
   ASSERT_EQ(Work().History().Entries().size(), 4u);
   ASSERT_GT(Work().Trails().size(), 0u);
 
   Work().SceneReplaced();
   EXPECT_TRUE(Work().History().Entries().empty());
   EXPECT_EQ(Work().Trails().size(), 0u);
-  EXPECT_TRUE(Work().Series().samples().empty());
+  EXPECT_TRUE(Work().Series().Samples().empty());
 
   Work().SetHistoryBound(0);
   RunFor(3);

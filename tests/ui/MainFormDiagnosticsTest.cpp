@@ -11,7 +11,10 @@
 
 #include "diagnostics/SceneDiagnostics.h"
 #include "figures/SampleScenes.h"
+#include "session/DiagnosticsTable.h"
+#include "testkit/LiteralLaw.h"
 #include "ui/DiagnosticsWindow.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainFormFixture.h"
 #include "ui/RunStatusLine.h"
 #include "view/NumberText.h"
@@ -152,14 +155,12 @@ TEST_F(WatchTest, DiagnosticsWindowIsNotModalAndShowsTheFiguresOfTheScene) {
 }
 
 // With the window open a run goes on while the figures follow it a few
-// times a second; afterwards they are the last step's, and the recorded
-// series goes to a CSV file.
-TEST_F(WatchTest, DiagnosticsFollowARunAndExportTheSeries) {
+// times a second; afterwards they are the last step's.
+TEST_F(WatchTest, DiagnosticsFollowARun) {
   open();
   triggerAction("Diagnostics1");
   diagnostics().finishSampling();
-  runUntil([&](int) { return diagnostics().shownStep() > 0 && diagnostics().series().samples().size() >= 3; });
-  ASSERT_GE(diagnostics().series().samples().size(), 3u) << "no figures during the run";
+  runUntil([&](int made) { return diagnostics().shownStep() > 0 && made >= 3; });
   EXPECT_TRUE(diagnostics().isVisible());
   diagnostics().finishSampling();
   EXPECT_EQ(diagnostics().shownStep(), g().StepCount);
@@ -167,33 +168,73 @@ TEST_F(WatchTest, DiagnosticsFollowARunAndExportTheSeries) {
   EXPECT_EQ(figure("Total"), Number(d.total));
   EXPECT_NE(figure("DriftSinceRun"), QStringLiteral("-"));
   EXPECT_TRUE(prompts_.errors.empty());
+}
 
+// The run's series is recorded at regular steps while the window is hidden
+// (its live figures compute nothing then); opened afterwards it plots and
+// exports the whole run: the table tgrv run --diagnostics --every K writes,
+// row for row the written law's states at steps 0, K, 2K, ... and the last.
+TEST_F(WatchTest, HiddenDiagnosticsStillRecordTheRunAtRegularSteps) {
+  open();
+  const Global start = g();
+  const LawSettings law = form_->lawSettings();
+  runSteps(2501);
+  EXPECT_EQ(diagnostics().shownStep(), -1) << "no live figures while hidden";
+  StepDiagnostics& series = const_cast<StepDiagnostics&>(diagnostics().series());
+  series.Complete();
+  ASSERT_EQ(series.Spacing(), 2) << "2000 kept steps filled the bound once";
+
+  std::string want = "step,kinetic,potential,total,drift,px,py,pz,closest_k,closest_j,closest_distance,conserved\n";
+  Global literalState = start;
+  const Extended reference = DiagnoseScene(start, law).total;
+  want += DiagnosticsTableRow(0, DiagnoseScene(start, law), reference);
+  for (int n = 1; n <= 2501; ++n) {
+    ASSERT_EQ(literal::StepScene(literalState, law), StepResult::Ok);
+    if (n % 2 == 0 || n == 2501) want += DiagnosticsTableRow(n, DiagnoseScene(literalState, law), reference);
+  }
+
+  triggerAction("Diagnostics1");
   const QString csv = path(QStringLiteral("figures.csv"));
   dialogs_.exportPaths.push_back(csv);
   QTest::mouseClick(diagnostics().findChild<QPushButton*>(QStringLiteral("ExportCsv")), Qt::LeftButton);
   ASSERT_EQ(dialogs_.exportAsked.size(), 1u);
   EXPECT_EQ(dialogs_.exportAsked[0].title, QStringLiteral("Export Diagnostics"));
-  const QList<QByteArray> lines = readFile(csv).split('\n');
-  const auto& samples = diagnostics().series().samples();
-  ASSERT_EQ(lines.size(), static_cast<qsizetype>(samples.size()) + 2);  // header, rows, the empty end
-  EXPECT_EQ(lines[0], QByteArray("step,kinetic,potential,total,drift,closest_distance"));
-  EXPECT_EQ(lines.back(), QByteArray());
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const auto& s = samples[i];
-    const std::string row = std::to_string(s.step) + ',' + ShortestDecimal(s.kinetic) + ',' + ShortestDecimal(s.potential) + ',' +
-                            ShortestDecimal(s.total) + ',' + ShortestDecimal(s.drift) + ',' + ShortestDecimal(s.closestDistance);
-    EXPECT_EQ(lines[static_cast<qsizetype>(i) + 1].toStdString(), row);
-  }
-  EXPECT_EQ(samples.front().step, 0);
-  EXPECT_EQ(samples.front().drift, 0);
-  EXPECT_EQ(samples.back().total, d.total);
+  EXPECT_EQ(readFile(csv).toStdString(), want);
+  EXPECT_EQ(diagnostics().findChild<QPushButton*>(QStringLiteral("ExportCsv"))->text(), QStringLiteral("&Export CSV..."));
 }
 
-TEST_F(WatchTest, HiddenDiagnosticsComputeNothing) {
+// The window keeps the size it is given however long its figures get (the
+// whole text is the tooltip), and each plot is saved as PNG or SVG.
+TEST_F(WatchTest, DiagnosticsKeepTheirSizeAndSaveEachPlot) {
   open();
-  runSteps(20);
-  EXPECT_EQ(diagnostics().shownStep(), -1);
-  EXPECT_TRUE(diagnostics().series().samples().empty());
+  runSteps(50);
+  triggerAction("Diagnostics1");
+  diagnostics().resize(460, 600);
+  QApplication::processEvents();
+  ASSERT_EQ(diagnostics().width(), 460) << "its design width fits";
+  g().U[1] = -1.2345678901234567891e300L;
+  g().V[2] = 9.8765432109876543211e-300L;
+  diagnostics().finishSampling();
+  QApplication::processEvents();
+  EXPECT_EQ(diagnostics().width(), 460);
+  auto* momentum = diagnostics().findChild<ElidedLabel*>(QStringLiteral("Momentum"));
+  ASSERT_NE(momentum, nullptr);
+  diagnostics().repaint();
+  EXPECT_NE(momentum->shownText(), momentum->text()) << "cut short";
+  EXPECT_EQ(momentum->toolTip(), momentum->text());
+
+  const QString png = path(QStringLiteral("drift.png")), svg = path(QStringLiteral("kinetic.svg"));
+  dialogs_.exportPaths = {png, svg};
+  QTest::mouseClick(diagnostics().findChild<QPushButton*>(QStringLiteral("SaveDriftPlot")), Qt::LeftButton);
+  QTest::mouseClick(diagnostics().findChild<QPushButton*>(QStringLiteral("SaveKineticPlot")), Qt::LeftButton);
+  EXPECT_TRUE(prompts_.errors.empty());
+  const QImage picture(png);
+  EXPECT_FALSE(picture.isNull());
+  EXPECT_GT(picture.width(), 100);
+  const QByteArray vector = readFile(svg);
+  EXPECT_TRUE(vector.startsWith("<?xml")) << vector.left(40).toStdString();
+  EXPECT_TRUE(vector.contains("<svg"));
+  EXPECT_TRUE(vector.contains("Kinetic energy"));
 }
 
 // Non-finite values show as the number text writes them, with no message.

@@ -1,7 +1,7 @@
 #include "DiagnosticsRecorder.h"
 
-#include "FigureText.h"
 #include "diagnostics/SceneDiagnostics.h"
+#include "session/DiagnosticsTable.h"
 
 namespace tgrv {
 
@@ -9,7 +9,7 @@ DiagnosticsRecorder::DiagnosticsRecorder(std::ostream& out, const orb::LawSettin
     : out_(out), settings_(s), every_(every) {}
 
 void DiagnosticsRecorder::Start(const orb::Global& g) {
-  out_ << "step,kinetic,potential,total,drift,px,py,pz,closest_k,closest_j,closest_distance,conserved\n";
+  out_ << orb::DiagnosticsTableHeader();
   reference_ = orb::DiagnoseScene(g, settings_).total;
   Row(0, g);
 }
@@ -23,12 +23,7 @@ void DiagnosticsRecorder::Finish(std::int64_t made, const orb::Global& g) {
 }
 
 void DiagnosticsRecorder::Row(std::int64_t step, const orb::Global& g) {
-  const orb::SceneDiagnostics d = orb::DiagnoseScene(g, settings_);
-  const bool pair = d.closest.k != 0;
-  out_ << step << ',' << FigureText(d.kinetic) << ',' << FigureText(d.potential) << ',' << FigureText(d.total) << ','
-       << FigureText(orb::RelativeEnergyDrift(d.total, reference_)) << ',' << FigureText(d.momentum[0]) << ','
-       << FigureText(d.momentum[1]) << ',' << FigureText(d.momentum[2]) << ',' << d.closest.k << ',' << d.closest.j << ','
-       << (pair ? FigureText(d.closest.distance) : "nan") << ',' << (d.conserving ? '1' : '0') << '\n';
+  out_ << orb::DiagnosticsTableRow(step, orb::DiagnoseScene(g, settings_), reference_);
   lastRow_ = step;
 }
 
