@@ -34,6 +34,7 @@ class DiagnosticsWindow;
 class MovieExport;
 class HelpWindow;
 class HistoryWindow;
+class RunFrames;
 class RunStatusLine;
 class SamplesMenu;
 class StopWhenDialog;
@@ -103,6 +104,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   DiagnosticsWindow* diagnosticsWindow() const { return diagnostics_; }
   // The status line under the bottom panel.
   RunStatusLine* runStatusLine() const { return statusLine_; }
+  // Which steps of a run are drawn (made with the first run).
+  RunFrames* runFrames() const { return runFrames_; }
 
   // The undo of the scene's changes (Edit menu) and the window of the last
   // run's history (View > History...) once shown.
@@ -290,6 +293,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   SceneUndo undo_;
   std::function<void()> afterRun_;      // waits for the run going to end
   RunStatusLine* statusLine_ = nullptr;
+  RunFrames* runFrames_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
   MovieExport* movieExport_ = nullptr;  // File > "Export Movie...", while it records
