@@ -13,6 +13,7 @@
 #include "ui/DiagnosticsCharts.h"
 #include "ui/ElidedLabel.h"
 #include "ui/SceneNameText.h"
+#include "ui/TwinRunPanel.h"
 #include "ui/UserPrompts.h"
 #include "view/NumberText.h"
 
@@ -74,6 +75,8 @@ DiagnosticsWindow::DiagnosticsWindow(const Global& g, std::function<LawSettings(
   layout->addWidget(verdict_);
   charts_ = new DiagnosticsCharts(this);
   layout->addWidget(charts_, 1);
+  twins_ = new TwinRunPanel(g_, settings_, this);
+  layout->addWidget(twins_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   // Each plot as a picture: PNG, or SVG when the name ends in .svg.
