@@ -10,6 +10,7 @@
 #include "model/LawSettings.h"
 #include "session/StepDiagnostics.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -97,6 +98,7 @@ class DiagnosticsWindow : public QWidget {
   QLabel* verdict_;
   DiagnosticsCharts* charts_;
   QPushButton* export_;
+  QComboBox* every_;
 };
 
 }  // namespace orb

@@ -34,6 +34,7 @@ class HelpWindow;
 class HistoryWindow;
 class RunStatusLine;
 class SamplesMenu;
+class SightMenu;
 class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
@@ -250,6 +251,11 @@ class TMainForm : public QMainWindow, private MainFormUi {
 
   // View.
   void drawTaons();
+  // A run's step with trails shown: its taons' places join the trails, and
+  // the picture waits for the next shown frame.
+  void recordTrailStep();
+  // The picture of a step recordTrailStep left, just before a frame shows it.
+  void drawTrailsIfPending();
   void drawSpiral();
   DrawingArea drawingArea() const;
   int outerWidth() const;
@@ -279,8 +285,10 @@ class TMainForm : public QMainWindow, private MainFormUi {
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
+  SightMenu* sight_ = nullptr;          // View > "Fit on Open", "Follow Centre", "Point Size"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
+  bool trailsPending_ = false;  // the picture lags the trails recorded (recordTrailStep)
   QFont canvasFont_;  // the window's font as the view's labels use it
   QString commentStored_;  // the memo's text as last loaded from or saved to a commentary file
   // The parameter fields' texts as the program last showed them or a field's exit took

@@ -21,6 +21,7 @@
 #include "ui/ParameterField.h"
 #include "ui/ShortcutPriority.h"
 #include "ui/SamplesMenu.h"
+#include "ui/SightMenu.h"
 #include "ui/SceneNameText.h"
 #include "ui/ThreadsMenu.h"
 
@@ -90,12 +91,16 @@ void TMainForm::connectControls() {
   threadsMenu_ = new ThreadsMenu(work_.Engine().MachineThreads(), this);
   findChild<QMenu*>(QStringLiteral("View1"))->addMenu(threadsMenu_);
   connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { work_.Engine().SetThreads(threads); });
+  // Keeping the scene in sight, after Fit Scene in the View menu.
+  sight_ = new SightMenu(findChild<QMenu*>(QStringLiteral("View1")), FitScene1, this);
+  connect(sight_, &SightMenu::pointSizeChanged, this, [this] { RedrawView(); });
   // The sample scenes, below Open in the File menu.
   samplesMenu_ = new SamplesMenu(
       FindSampleCatalog(InstalledSampleFolder(FileSystemName(QCoreApplication::applicationDirPath()))), this);
   findChild<QMenu*>(QStringLiteral("File1"))->insertMenu(Save1, samplesMenu_);
   connect(samplesMenu_, &SamplesMenu::sampleChosen, this, &TMainForm::SamplesClick);
 
+  canvas_->setBeforePresent([this] { drawTrailsIfPending(); });
   connect(canvas_, &CanvasWidget::realPaint, this, &TMainForm::FormPaint);
   connect(canvas_, &CanvasWidget::mousePressed, this, &TMainForm::FormMouseDown);
   connect(canvas_, &CanvasWidget::mouseReleased, this, &TMainForm::FormMouseUp);

@@ -15,7 +15,9 @@
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
 #include "ui/RunStatusLine.h"
+#include "ui/SightMenu.h"
 #include "ui/UserPrompts.h"
+#include "view/ViewControls.h"
 
 namespace orb {
 
@@ -67,6 +69,8 @@ void TMainForm::GoClick() {
   runStarting();
   startRunRecord();
   finishRun(RunSteps());
+  // The last step's picture with its trails, whether or not a frame showed it.
+  if (trailsPending_) RedrawView();
   // The last step's figures at once, not at the status line's next look.
   statusLine_->refresh();
 }
@@ -75,7 +79,15 @@ std::int64_t TMainForm::RunSteps() {
   // Each step takes the law settings as the controls stand after the last messages.
   const RunResult run = work_.Run([this](std::int64_t) {
     if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
-    drawTaons();
+    // A tenth of the area's size off the middle, and the pan brings the taons' centre back.
+    if (sight_->followCentre()) FollowTaons(g_, drawingArea(), 0.1);
+    if (Trails1->isChecked()) {
+      // Every step's place joins the trails; the picture with its trails
+      // is drawn once per shown frame (drawTrailsIfPending), not per step.
+      recordTrailStep();
+    } else {
+      drawTaons();
+    }
     canvas_->present();
     if (ShowList->isChecked()) FillListing();
     emit stepCompleted(g_.StepCount);
