@@ -1,10 +1,10 @@
 #include <QApplication>
 
+#include "app/CommandLine.h"
+#include "app/StartupPaths.h"
 #include "ui/AboutBox.h"
-#include "ui/CommandLine.h"
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
-#include "ui/StartupPaths.h"
 #include "ui/UserPrompts.h"
 
 // The window program: the main window (whose creation runs the start-up),

@@ -292,7 +292,7 @@ class Scene:
         ("gravoscope", "taoscope"), Cool (damping by 1 % per step) and the
         "PES" summands to leave out (1 is "(1+6)'", 2 is "(2)'", 3 is
         "(3-:-5)'"; "PES" only). threads: at most that many threads per step
-        (None or 0: as many as are worth it, up to one per core; 1 to
+        (None or 0: automatic, the processors allowed, fewer for few pairs; 1 to
         2**31 - 1 otherwise); the result does not depend on it.
 
         TypeError for a cool that is no bool; ValueError for a negative n,

@@ -5,8 +5,10 @@
 
 namespace orb {
 
-std::optional<std::string> SceneSession::ReadCommentary() const {
-  return ReadCommentFile(CommentFileName(g_.SceneFileName));
+std::optional<std::string> SceneSession::ReadCommentary() const { return ReadCommentaryOf(g_.SceneFileName); }
+
+std::optional<std::string> SceneSession::ReadCommentaryOf(const std::string& scenePath) {
+  return ReadCommentFile(CommentFileName(scenePath));
 }
 
 Outcome<CommentSave> SceneSession::SaveCommentary(const std::string& text) {

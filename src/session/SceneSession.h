@@ -178,6 +178,8 @@ class SceneSession {
   // The commentary of the current scene, its lines joined by '\n'; nothing
   // when its file cannot be read.
   std::optional<std::string> ReadCommentary() const;
+  // The same of the scene file at `scenePath`, as Open would load it.
+  static std::optional<std::string> ReadCommentaryOf(const std::string& scenePath);
   // Saves `text` as the current scene's commentary (lines separated by CR LF).
   Outcome<CommentSave> SaveCommentary(const std::string& text);
   // Marks the commentary text as changed.

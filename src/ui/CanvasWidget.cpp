@@ -64,7 +64,6 @@ QRegion CanvasWidget::changedRegion() {
 
 void CanvasWidget::presentNow() {
   sincePresent_.restart();
-  if (beforePresent_) beforePresent_();
   // After a resize, an exposure or a drawing too large to follow, all of it.
   const bool whole = realPending_ || !dirt_.known() || !shownKnown_;
   const QRegion region = whole ? QRegion(rect()) : changedRegion();

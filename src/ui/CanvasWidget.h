@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -35,10 +34,6 @@ class CanvasWidget : public QWidget {
   // something was lit when the picture was last shown, or is lit now.
   void present();
 
-  // Called first whenever the image is about to be shown, for a drawing
-  // left until a frame shows it.
-  void setBeforePresent(std::function<void()> draw) { beforePresent_ = std::move(draw); }
-
   // The next paint is a real one: realPaint() comes before it.
   void requestRealPaint();
 
@@ -60,7 +55,6 @@ class CanvasWidget : public QWidget {
   void presentNow();
   QRegion changedRegion();
 
-  std::function<void()> beforePresent_;
   QImage image_;
   ImageDirt dirt_;
   // Where the screen may show something other than black, as a superset of

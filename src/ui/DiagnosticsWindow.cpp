@@ -14,6 +14,7 @@
 #include "ui/DiagnosticsCharts.h"
 #include "ui/ElidedLabel.h"
 #include "ui/SceneNameText.h"
+#include "ui/TwinRunPanel.h"
 #include "ui/UserPrompts.h"
 #include "view/NumberText.h"
 
@@ -75,6 +76,8 @@ DiagnosticsWindow::DiagnosticsWindow(const Global& g, std::function<LawSettings(
   layout->addWidget(verdict_);
   charts_ = new DiagnosticsCharts(this);
   layout->addWidget(charts_, 1);
+  twins_ = new TwinRunPanel(g_, settings_, this);
+  layout->addWidget(twins_);
   // Saving the plots below them; the recording setting and the export under those.
   auto* plotButtons = new QHBoxLayout;
   plotButtons->addStretch(1);

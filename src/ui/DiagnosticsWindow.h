@@ -18,6 +18,7 @@ class QTimer;
 namespace orb {
 
 class DiagnosticsCharts;
+class TwinRunPanel;
 class SceneFileDialogs;
 class UserPrompts;
 
@@ -54,6 +55,8 @@ class DiagnosticsWindow : public QWidget {
   std::int64_t shownStep() const { return shownStep_; }
   // The run's recorded series (the workspace's).
   const StepDiagnostics& series() const { return series_; }
+  // The "Twin run" part.
+  TwinRunPanel* twinRun() const { return twins_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -97,6 +100,7 @@ class DiagnosticsWindow : public QWidget {
   QLabel* closest_;
   QLabel* verdict_;
   DiagnosticsCharts* charts_;
+  TwinRunPanel* twins_;
   QPushButton* export_;
   QComboBox* every_;
 };

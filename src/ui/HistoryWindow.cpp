@@ -38,7 +38,8 @@ HistoryWindow::HistoryWindow(QWidget* parent)
       last_(new QLabel(this)),
       settings_(new QLabel(this)),
       goTo_(new QPushButton(QStringLiteral("Go to Step"), this)),
-      useSettings_(new QPushButton(QStringLiteral("Use These Settings"), this)) {
+      useSettings_(new QPushButton(QStringLiteral("Use These Settings"), this)),
+      goToEvent_(new QPushButton(QStringLiteral("Go to Event"), this)) {
   setObjectName(QStringLiteral("HistoryWindow"));
   setWindowTitle(QStringLiteral("History of the run"));
   timeline_->setObjectName(QStringLiteral("Timeline"));
@@ -46,6 +47,8 @@ HistoryWindow::HistoryWindow(QWidget* parent)
   goTo_->setObjectName(QStringLiteral("GoToStep"));
   settings_->setObjectName(QStringLiteral("SettingsAtStep"));
   useSettings_->setObjectName(QStringLiteral("UseSettings"));
+  goToEvent_->setObjectName(QStringLiteral("GoToEvent"));
+  goToEvent_->setEnabled(false);
   chosen_->setAlignment(Qt::AlignCenter);
   last_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   timeline_->setTickPosition(QSlider::TicksBelow);
@@ -61,6 +64,7 @@ HistoryWindow::HistoryWindow(QWidget* parent)
   layout->addWidget(settings_, 2, 0, 1, 3);
   layout->addWidget(useSettings_, 3, 1);
   layout->addWidget(goTo_, 3, 2);
+  layout->addWidget(goToEvent_, 3, 0);
   resize(420, sizeHint().height());
 
   connect(timeline_, &QSlider::valueChanged, this, &HistoryWindow::showChosen);
@@ -70,11 +74,28 @@ HistoryWindow::HistoryWindow(QWidget* parent)
   connect(useSettings_, &QPushButton::clicked, this, [this] {
     if (!steps_.empty()) emit settingsChosen(chosenIndex());
   });
+  connect(goToEvent_, &QPushButton::clicked, this, [this] {
+    if (eventIndex_ < 0) return;
+    choose(eventIndex_);
+    emit stepChosen(eventIndex_);
+  });
   setSteps({});
+}
+
+void HistoryWindow::setEventStep(std::optional<std::int32_t> step) {
+  eventIndex_ = -1;
+  if (step) {
+    const auto it = std::find_if(steps_.begin(), steps_.end(), [&](const Step& s) { return s.count == *step; });
+    if (it != steps_.end()) eventIndex_ = static_cast<int>(it - steps_.begin());
+  }
+  goToEvent_->setEnabled(eventIndex_ >= 0);
+  goToEvent_->setToolTip(eventIndex_ >= 0 ? QStringLiteral("Step %1, where the run stopped at its condition").arg(*step)
+                                          : QString());
 }
 
 void HistoryWindow::setSteps(std::vector<Step> steps) {
   steps_ = std::move(steps);
+  setEventStep(std::nullopt);
   const int last = static_cast<int>(steps_.size()) - 1;
   timeline_->setRange(0, std::max(last, 0));
   timeline_->setValue(std::max(last, 0));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QDialog>
@@ -35,6 +36,9 @@ class HistoryWindow : public QDialog {
   // The chosen position on the timeline.
   int chosenIndex() const;
   void choose(int index);
+  // The step the run stopped at by its condition (View > "Stop When..."):
+  // "Go to Event" chooses it and goes there at once.
+  void setEventStep(std::optional<std::int32_t> step);
 
  signals:
   // "Go to Step" with the position chosen on the timeline.
@@ -53,6 +57,8 @@ class HistoryWindow : public QDialog {
   QLabel* settings_;
   QPushButton* goTo_;
   QPushButton* useSettings_;
+  QPushButton* goToEvent_;
+  int eventIndex_ = -1;
 };
 
 }  // namespace orb

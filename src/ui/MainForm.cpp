@@ -57,7 +57,6 @@ TMainForm::TMainForm(const MainFormEnvironment& env, QWidget* parent)
   giveShortcutsPriority();
   connectControls();
   connectUndo();
-  setNull00Enabled(true);  // enabled at start
   createRunWatchers();
   FormCreate();
 }

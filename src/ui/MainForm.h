@@ -15,6 +15,7 @@
 #include "model/Global.h"
 #include "model/LawSettings.h"
 #include "session/SceneSession.h"
+#include "session/StopWatch.h"
 #include "session/Workspace.h"
 #include "ui/DoubleClickWatcher.h"
 #include "ui/ExposeWatcher.h"
@@ -32,9 +33,11 @@ namespace orb {
 class DiagnosticsWindow;
 class HelpWindow;
 class HistoryWindow;
+class RunFrames;
 class RunStatusLine;
 class SamplesMenu;
 class SightMenu;
+class StopWhenDialog;
 class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
@@ -101,11 +104,17 @@ class TMainForm : public QMainWindow, private MainFormUi {
   DiagnosticsWindow* diagnosticsWindow() const { return diagnostics_; }
   // The status line under the bottom panel.
   RunStatusLine* runStatusLine() const { return statusLine_; }
+  // Which steps of a run are drawn (made with the first run).
+  RunFrames* runFrames() const { return runFrames_; }
 
   // The undo of the scene's changes (Edit menu) and the window of the last
   // run's history (View > History...) once shown.
   SceneUndo& sceneUndo() { return undo_; }
   HistoryWindow* historyWindow() const { return historyWindow_; }
+  // View > "Stop When...": the condition runs stop at, and the event the
+  // last run stopped at, if it did.
+  StopWhenDialog* stopWhenDialog() const { return stopWhen_; }
+  const std::optional<StopEvent>& lastStopEvent() const { return stopEvent_; }
 
  private slots:
   // Handlers of the window's controls, menus and timer, named after them.
@@ -163,6 +172,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // The History window's "Use These Settings": the controls take the law
   // settings in force at that step.
   void useHistorySettings(int index);
+  void StopWhen1Click();
   // View > "Diagnostics...", "Trails" and a "Trail Length" item.
   void Diagnostics1Click();
   void Trails1Click();
@@ -207,8 +217,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // and the fields show it, counted from step 0.
   void showTakenInScene();
   void LoadComment();
-  // Asks about typed commentary before a load at commentPath would replace it.
-  void askBeforeCommentIsReplaced(const std::string& commentPath);
+  // Asks about typed commentary before opening the scene at scenePath would replace it.
+  void askBeforeCommentIsReplaced(const std::string& scenePath);
   bool commentHasUnsavedText() const;
   void showIoError(const std::string& error);
   // Writes an export's bytes to the chosen file; a failure is reported.
@@ -251,11 +261,6 @@ class TMainForm : public QMainWindow, private MainFormUi {
 
   // View.
   void drawTaons();
-  // A run's step with trails shown: its taons' places join the trails, and
-  // the picture waits for the next shown frame.
-  void recordTrailStep();
-  // The picture of a step recordTrailStep left, just before a frame shows it.
-  void drawTrailsIfPending();
   void drawSpiral();
   DrawingArea drawingArea() const;
   int outerWidth() const;
@@ -278,17 +283,19 @@ class TMainForm : public QMainWindow, private MainFormUi {
   TEditDlg* editDialog_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   HistoryWindow* historyWindow_ = nullptr;
+  StopWhenDialog* stopWhen_ = nullptr;
+  std::optional<StopEvent> stopEvent_;  // where the last run stopped at its condition
   // Undo of the scene's changes; made after the session and the controls it reads.
   SceneUndo undo_;
   std::function<void()> afterRun_;      // waits for the run going to end
   RunStatusLine* statusLine_ = nullptr;
+  RunFrames* runFrames_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
   SightMenu* sight_ = nullptr;          // View > "Fit on Open", "Follow Centre", "Point Size"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
-  bool trailsPending_ = false;  // the picture lags the trails recorded (recordTrailStep)
   QFont canvasFont_;  // the window's font as the view's labels use it
   QString commentStored_;  // the memo's text as last loaded from or saved to a commentary file
   // The parameter fields' texts as the program last showed them or a field's exit took

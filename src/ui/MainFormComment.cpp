@@ -5,7 +5,6 @@
 
 #include <QPlainTextEdit>
 
-#include "storage/CommentFile.h"
 #include "ui/MainForm.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
@@ -53,10 +52,10 @@ bool TMainForm::commentHasUnsavedText() const {
   return g_.CommentChanged && Comment->toPlainText() != commentStored_;
 }
 
-void TMainForm::askBeforeCommentIsReplaced(const std::string& commentPath) {
+void TMainForm::askBeforeCommentIsReplaced(const std::string& scenePath) {
   if (!commentHasUnsavedText()) return;
   // Only a read, to compare: the load itself comes after Open has taken the scene in.
-  const std::optional<QString> next = MemoText(ReadCommentFile(commentPath));
+  const std::optional<QString> next = MemoText(SceneSession::ReadCommentaryOf(scenePath));
   if (next && *next != Comment->toPlainText()) CommentExit();
 }
 

@@ -85,6 +85,7 @@ void TMainForm::connectControls() {
   connect(PolHelp, &QAction::triggered, this, &TMainForm::PolHelpClick);
   connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
   connect(Diagnostics1, &QAction::triggered, this, &TMainForm::Diagnostics1Click);
+  connect(StopWhen1, &QAction::triggered, this, &TMainForm::StopWhen1Click);
   connect(Trails1, &QAction::triggered, this, &TMainForm::Trails1Click);
   connect(TrailLength, &QMenu::triggered, this, &TMainForm::TrailLengthClick);
   // The engine's thread setting, after the trails in the View menu.
@@ -100,7 +101,6 @@ void TMainForm::connectControls() {
   findChild<QMenu*>(QStringLiteral("File1"))->insertMenu(Save1, samplesMenu_);
   connect(samplesMenu_, &SamplesMenu::sampleChosen, this, &TMainForm::SamplesClick);
 
-  canvas_->setBeforePresent([this] { drawTrailsIfPending(); });
   connect(canvas_, &CanvasWidget::realPaint, this, &TMainForm::FormPaint);
   connect(canvas_, &CanvasWidget::mousePressed, this, &TMainForm::FormMouseDown);
   connect(canvas_, &CanvasWidget::mouseReleased, this, &TMainForm::FormMouseUp);

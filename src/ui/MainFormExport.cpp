@@ -9,6 +9,7 @@
 #include "storage/SceneFile.h"
 #include "ui/CanvasWidget.h"
 #include "ui/MainForm.h"
+#include "ui/RunFrames.h"
 #include "ui/SceneNameText.h"
 #include "ui/UserPrompts.h"
 #include "view/ListingCsv.h"
@@ -25,6 +26,9 @@ void TMainForm::ExportPicture1Click() {
   // Taken before the dialog opens: the spin timer may redraw the view while
   // the dialog is shown. A deep copy, so that the view's own image is never
   // shared and the next drawing need not copy it.
+  // During a run, the latest step's picture, drawn now if the screen has
+  // not shown it yet.
+  if (runFrames_ != nullptr) runFrames_->drawPending();
   const QImage picture = canvasImage().copy();
   const QString chosen = dialogs_.chooseExportFile(this, QStringLiteral("Export Picture"),
                                                    QStringLiteral("PNG images (*.png)"), QStringLiteral("png"));

@@ -14,9 +14,12 @@
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
+#include "ui/RunFrames.h"
 #include "ui/RunStatusLine.h"
 #include "ui/SightMenu.h"
+#include "ui/StopWhenDialog.h"
 #include "ui/UserPrompts.h"
+#include "view/TaonRendering.h"
 #include "view/ViewControls.h"
 
 namespace orb {
@@ -67,33 +70,53 @@ void TMainForm::GoClick() {
   Null00->setText(QStringLiteral("0"));
   SetEnabledCaptionColour(Null00, ToQColor(colour::Maroon));
   runStarting();
+  stopEvent_.reset();
   startRunRecord();
   finishRun(RunSteps());
-  // The last step's picture with its trails, whether or not a frame showed it.
-  if (trailsPending_) RedrawView();
   // The last step's figures at once, not at the status line's next look.
   statusLine_->refresh();
+  if (stopEvent_) {
+    // The history's last state is the event step: "Go to Event" returns to it.
+    if (historyWindow_) History1Click();
+    prompts_.showInformation(this, QString::fromStdString(stopEvent_->Message()));
+  }
+}
+
+void TMainForm::StopWhen1Click() {
+  if (!stopWhen_) stopWhen_ = new StopWhenDialog(this);
+  stopWhen_->show();
+  stopWhen_->raise();
 }
 
 std::int64_t TMainForm::RunSteps() {
+  // The view is drawn for the frames the screen shows, the latest step's.
+  if (runFrames_ == nullptr)
+    runFrames_ = new RunFrames(
+        [this] {
+          drawTaons();
+          canvas_->present();
+        },
+        [this] { FollowTaons(g_, Trails1->isChecked() ? &work_.Trails() : nullptr); }, canvas_);
+  // With a condition set, it is checked after each step on the state the
+  // step left, before that step is shown.
+  std::optional<StopWatch> watch;
+  if (stopWhen_ && stopWhen_->condition()) {
+    watch.emplace(*stopWhen_->condition(), lawSettings());
+    watch->Start(g_);
+  }
   // Each step takes the law settings as the controls stand after the last messages.
-  const RunResult run = work_.Run([this](std::int64_t) {
+  const RunResult run = work_.Run([this, &watch](std::int64_t) {
+    if (watch && (stopEvent_ = watch->Check(g_, g_.StepCount))) enterIdleControls();
     if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
     // A tenth of the area's size off the middle, and the pan brings the taons' centre back.
-    if (sight_->followCentre()) FollowTaons(g_, drawingArea(), 0.1);
-    if (Trails1->isChecked()) {
-      // Every step's place joins the trails; the picture with its trails
-      // is drawn once per shown frame (drawTrailsIfPending), not per step.
-      recordTrailStep();
-    } else {
-      drawTaons();
-    }
-    canvas_->present();
+    if (sight_->followCentre()) CentreOnTaons(g_, drawingArea(), 0.1);
+    runFrames_->stepMade();
     if (ShowList->isChecked()) FillListing();
     emit stepCompleted(g_.StepCount);
     QCoreApplication::processEvents();
     return g_.Stopped ? RunControl::Stop : RunControl::GoOn;
   });
+  runFrames_->drawPending();
   if (run.end == RunEnd::FloatFault) {
     // The step was discarded whole: the run ends at the last good step.
     enterIdleControls();

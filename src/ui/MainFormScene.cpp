@@ -6,7 +6,6 @@
 #include <QToolButton>
 
 #include "session/NonFiniteTaons.h"
-#include "storage/CommentFile.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
@@ -78,7 +77,7 @@ void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSe
   }
   // Text typed for the current scene is offered for saving under its own
   // name before the new scene's commentary replaces it.
-  askBeforeCommentIsReplaced(CommentFileName(path));
+  askBeforeCommentIsReplaced(path);
   undo_.begin();
   if (const Outcome<OpenResult> taken = session_.TakeInScene(scene); taken.result != OpenResult::Opened) {
     undo_.end({});  // nothing changed

@@ -379,6 +379,7 @@ void MainFormUi::createMenus(QMainWindow* window) {
   // Shift+F8 beside "Move to center"'s F8: both set the zoom and the pan.
   item(view, &FitScene1, "FitScene", QStringLiteral("&Fit Scene"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
   item(view, &History1, "History1", QStringLiteral("&History..."), QKeySequence());
+  item(view, &StopWhen1, "StopWhen1", QStringLiteral("Stop &When..."), QKeySequence());
   ShowSpin->setCheckable(true);
   ShowNumbersOfPoints->setCheckable(true);
   view->addSeparator();

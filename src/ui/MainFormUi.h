@@ -112,6 +112,7 @@ class MainFormUi {
   QAction* Redo1 = nullptr;
   QAction* UndoDropped = nullptr;
   QAction* History1 = nullptr;
+  QAction* StopWhen1 = nullptr;
   QAction* Daons1 = nullptr;
   QAction* Spiral1 = nullptr;
   QAction* ShowSpin = nullptr;

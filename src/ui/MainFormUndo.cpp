@@ -196,6 +196,8 @@ void TMainForm::History1Click() {
   steps.reserve(entries.size());
   for (const RunHistory::Entry& e : entries) steps.push_back({e.scene.StepCount, e.scene.law});
   historyWindow_->setSteps(std::move(steps));
+  historyWindow_->setEventStep(stopEvent_ ? std::optional<std::int32_t>(static_cast<std::int32_t>(stopEvent_->step))
+                                          : std::nullopt);
   historyWindow_->show();
   historyWindow_->raise();
 }

@@ -23,18 +23,7 @@ DrawingArea TMainForm::drawingArea() const { return {Bevel->x(), Bevel->y(), out
 
 // Through the drawing every picture of the view shares (render/ViewImage.h),
 // so that tgrv's and the module's pictures have the window's pixels.
-void TMainForm::recordTrailStep() {
-  ProjectTaons(g_);
-  work_.Trails().record(g_);
-  trailsPending_ = true;
-}
-
-void TMainForm::drawTrailsIfPending() {
-  if (trailsPending_) drawTaons();
-}
-
 void TMainForm::drawTaons() {
-  trailsPending_ = false;
   const TaonLook look{lawSettings().mode, sight_ ? sight_->pointSize() : ViewSettings::DefaultPointSize,
                       Trails1->isChecked() ? &work_.Trails() : nullptr};
   DrawTaonsImage(g_, canvas_->image(), canvas_->dirt(), canvasFont_, drawingArea(), look);

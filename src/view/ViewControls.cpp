@@ -185,7 +185,7 @@ bool FitScene(Global& g, const DrawingArea& area) {
   return true;
 }
 
-bool FollowTaons(Global& g, const DrawingArea& area, double tolerance) {
+bool CentreOnTaons(Global& g, const DrawingArea& area, double tolerance) {
   const int kTaonExtent = g.ShowNumbers ? kLabelledExtent : kSquareExtent;
   const ViewSpread spread = SpreadInView(g);
   if (!spread.any || !std::isfinite(g.Scale)) return false;

@@ -73,7 +73,7 @@ bool FitScene(Global& g, const DrawingArea& area);
 // view projects it, lies further from the middle of `area` than `tolerance`
 // times the area's width or height, the pan puts it back in the middle
 // (Scale and the angles stay). True when the pan changed.
-bool FollowTaons(Global& g, const DrawingArea& area, double tolerance);
+bool CentreOnTaons(Global& g, const DrawingArea& area, double tolerance);
 
 // The four hidden pan commands.
 enum class PanDirection { Left, Right, Up, Down };

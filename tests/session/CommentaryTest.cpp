@@ -24,6 +24,8 @@ TEST_F(CommentaryTest, ReadsAndSavesBesideTheCurrentSceneName) {
   EXPECT_EQ(saved.message.kind, SessionMessage::Kind::None);
   EXPECT_EQ(ReadBytes(PathOf("c..txt")), "About C");
   EXPECT_EQ(ReadBytes(PathOf("a..txt")), "About A\r\ntyped");
+  // Another scene's commentary, as Open compares it with typed text before it loads.
+  EXPECT_EQ(SceneSession::ReadCommentaryOf(a), std::optional<std::string>("About A\ntyped"));
 }
 
 // The question whether to save comes once per change; a save that fails

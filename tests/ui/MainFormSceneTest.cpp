@@ -20,7 +20,7 @@
 #include "storage/SampleCatalog.h"
 #include "storage/SceneFile.h"
 #include "storage/SceneRecord.h"
-#include "ui/CommandLine.h"
+#include "app/CommandLine.h"
 #include "ui/DesignStyle.h"
 #include "ui/ListingModel.h"
 #include "ui/MainFormFixture.h"
@@ -643,6 +643,33 @@ TEST_F(NewTest, EditorSaveAsWritesACopyAndKeepsTheCurrentScene) {
   EXPECT_EQ(readStartFile(), Encoded(a_));
   EXPECT_EQ(readFile(a_), aBefore);
   EXPECT_EQ(child<QLineEdit>("EditA1")->text(), QStringLiteral("1.5")) << "Cancel: the window is not refreshed";
+  EXPECT_TRUE(prompts_.errors.empty());
+}
+
+// The editor writes through the window's own session: Save knows the file the
+// editor wrote as its own and asks nothing, yet still asks once another
+// program has changed it.
+TEST_F(NewTest, SaveKnowsWhatTheEditorWrote) {
+  startOn(&sceneA_);
+  dialogs_.savePaths = {a_};
+  runNew([&](TEditDlg& editor) {
+    in(editor, "EditA1")->setText(QStringLiteral("3"));
+    click(editor, "Saveas");  // over the current scene's own file
+    click(editor, "CancelBtn");
+  });
+  triggerAction("Save1");
+  EXPECT_TRUE(prompts_.defaultNoQuestions.empty()) << prompts_.defaultNoQuestions[0].toStdString();
+  EXPECT_EQ(readFile(a_), RecordBytes(g()));
+
+  const QString s = path(QStringLiteral("new.tgrv"));
+  dialogs_.savePaths = {s};
+  runNew([&](TEditDlg& editor) { click(editor, "OKBtn"); });
+  ASSERT_EQ(sceneName(), s);
+  triggerAction("Save1");
+  EXPECT_TRUE(prompts_.defaultNoQuestions.empty());
+  writeScene(QStringLiteral("new.tgrv"), SceneB());
+  triggerAction("Save1");  // answered No
+  EXPECT_EQ(prompts_.defaultNoQuestions.size(), 1u);
   EXPECT_TRUE(prompts_.errors.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "ui/StartupPaths.h"
+#include "app/StartupPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
