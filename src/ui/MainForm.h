@@ -37,6 +37,7 @@ class HistoryWindow;
 class RunFrames;
 class RunStatusLine;
 class SamplesMenu;
+class SightMenu;
 class StopWhenDialog;
 class ThreadsMenu;
 class SceneFileDialogs;
@@ -298,6 +299,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
   MovieExport* movieExport_ = nullptr;  // File > "Export Movie...", while it records
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
+  SightMenu* sight_ = nullptr;          // View > "Fit on Open", "Follow Centre", "Point Size"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it

@@ -21,6 +21,7 @@
 #include "ui/ParameterField.h"
 #include "ui/ShortcutPriority.h"
 #include "ui/SamplesMenu.h"
+#include "ui/SightMenu.h"
 #include "ui/SceneNameText.h"
 #include "ui/ThreadsMenu.h"
 
@@ -92,6 +93,9 @@ void TMainForm::connectControls() {
   threadsMenu_ = new ThreadsMenu(work_.Engine().MachineThreads(), this);
   findChild<QMenu*>(QStringLiteral("View1"))->addMenu(threadsMenu_);
   connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { work_.Engine().SetThreads(threads); });
+  // Keeping the scene in sight, after Fit Scene in the View menu.
+  sight_ = new SightMenu(findChild<QMenu*>(QStringLiteral("View1")), FitScene1, this);
+  connect(sight_, &SightMenu::pointSizeChanged, this, [this] { RedrawView(); });
   // The sample scenes, below Open in the File menu.
   samplesMenu_ = new SamplesMenu(
       FindSampleCatalog(InstalledSampleFolder(FileSystemName(QCoreApplication::applicationDirPath()))), this);
