@@ -10,6 +10,7 @@
 #include "model/LawSettings.h"
 #include "session/StepDiagnostics.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -101,6 +102,7 @@ class DiagnosticsWindow : public QWidget {
   DiagnosticsCharts* charts_;
   TwinRunPanel* twins_;
   QPushButton* export_;
+  QComboBox* every_;
 };
 
 }  // namespace orb

@@ -31,11 +31,13 @@ class QLineEdit;
 namespace orb {
 
 class DiagnosticsWindow;
+class MovieExport;
 class HelpWindow;
 class HistoryWindow;
 class RunFrames;
 class RunStatusLine;
 class SamplesMenu;
+class SightMenu;
 class StopWhenDialog;
 class SweepResultsWindow;
 class ThreadsMenu;
@@ -162,6 +164,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // slots as CSV text.
   void ExportPicture1Click();
   void ExportListing1Click();
+  // File > "Export Movie...": the next steps or the run until Stop as a movie.
+  void ExportMovie1Click();
   // The commentary memo: its text changed; the focus left it.
   void CommentChange();
   void CommentExit();
@@ -199,6 +203,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
  signals:
   // After every step of a run, before the window's messages are processed.
   void stepCompleted(int stepCount);
+  // A run has ended (Stop, a fault), after its last step.
+  void runEnded();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -299,7 +305,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   RunFrames* runFrames_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
+  MovieExport* movieExport_ = nullptr;  // File > "Export Movie...", while it records
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
+  SightMenu* sight_ = nullptr;          // View > "Fit on Open", "Follow Centre", "Point Size"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it
