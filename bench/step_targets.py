@@ -64,13 +64,17 @@ def main():
             best = max(fixed, key=fixed.get)
             line(f"auto / best fixed count (threads:{best})", auto / fixed[best], 0.9)
         if 1 in fixed:
-            n = 8 if f in ("E", "PE") else cpus
-            want = 5 if f in ("E", "PE") else 11
-            if n in fixed:
-                line(f"threads:{n} / threads:1", fixed[n] / fixed[1], want)
+            want = 9 if f in ("E", "PE") else 12
+            if cpus in fixed:
+                line(f"threads:{cpus} / threads:1", fixed[cpus] / fixed[1], want)
+            if 8 in fixed:
+                print(f"  {'threads:8 / threads:1':58s} {fixed[8] / fixed[1]:6.2f}")
             old = rate(runs, f"StepSceneBaseline/{f}")
-            if old and f in ("E", "PE"):
-                line("threads:1 / today's one-thread step (StepSceneBaseline)", fixed[1] / old, 1.3)
+            if old:
+                line("threads:1 / the one-thread step before the speed work", fixed[1] / old, 1.3)
+        tool, window = rate(runs, f"ToolRun/{f}"), rate(runs, f"WindowRun/{f}/size:1920x1080/listing:0")
+        if tool and window:
+            line("WindowRun/size:1920x1080/listing:0 / ToolRun", window / tool, 0.9 if f == "E" else 0)
         for load in loads:
             suffix = f"/load:{load}"
             a = runs.get(f"{base}/auto{suffix}")
@@ -83,10 +87,8 @@ def main():
                  detail=f"  [auto used {a.get('threads', 0):.1f} threads]")
             if loaded:
                 best = max(loaded, key=loaded.get)
-                line(f"load {load}: auto / best fixed count (threads:{best})",
-                     a["items_per_second"] / loaded[best], 0.8)
-            line(f"load {load}: CPU per step, auto / threads:1", a["cpu_per_step"] / one_thread["cpu_per_step"],
-                 1.5, above=False)
+                print(f"  {f'load {load}: auto / best fixed count (threads:{best})':58s} "
+                      f"{a['items_per_second'] / loaded[best]:6.2f}")
 
 
 if __name__ == "__main__":

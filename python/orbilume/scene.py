@@ -292,7 +292,7 @@ class Scene:
         ("gravoscope", "taoscope"), Cool (damping by 1 % per step) and the
         "PES" summands to leave out (1 is "(1+6)'", 2 is "(2)'", 3 is
         "(3-:-5)'"; "PES" only). threads: at most that many threads per step
-        (None or 0: as many as are worth it, up to one per core; 1 to
+        (None or 0: automatic, the processors allowed, fewer for few pairs; 1 to
         2**31 - 1 otherwise); the result does not depend on it.
 
         TypeError for a cool that is no bool; ValueError for a negative n,
@@ -338,6 +338,23 @@ class Scene:
         if faulted:
             raise FloatFault(done + 1, int(n), self._core.step_count)
         return None if event is None else StopEvent(*event)
+
+    def render(self, width, height, **view):
+        """The scene as the window draws it, as a numpy.uint8 array of shape
+        (height, width, 3) (red, green, blue): the same pixels as
+        `tgrv render FILE --steps 0 --size WIDTHxHEIGHT -o OUT.png` with the
+        same view. The view keywords (angles, zoom, pan, fit, numbers, mode,
+        point_size) are described in orbilume.picture; with none the picture
+        is the window's start view, the origin at its middle."""
+        from .picture import render
+
+        return render(self.to_bytes(), width, height, **view)
+
+    def _repr_png_(self):
+        """A notebook's picture of the scene: 640 x 360, the start view."""
+        from .picture import render_png
+
+        return render_png(self.to_bytes(), 640, 360)
 
     def diagnostics(self, formula="E", mode="gravoscope", cool=False, leave_out=()):
         """The scene's figures under these settings (as step takes them), as a

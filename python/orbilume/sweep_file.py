@@ -4,7 +4,7 @@ A sweep file is TOML::
 
     base = "start.tgrv"        # a scene file, relative to this file's folder
     steps = 1000
-    threads_per_point = 1      # optional; 0 is one per core
+    threads_per_point = 1      # optional; 0 is automatic (the rule of the window and tgrv run)
     [grid]                     # the cartesian product of these lists
     dt = [0.001, 0.002]
     B1 = [1, 2.718]

@@ -12,17 +12,27 @@ void CountCalibration::Start(int ruleCount) {
     if (n == 1 || candidateCount_ == MaxCandidates) break;
   }
   chosen_ = candidates_[0];
+  elapsed_ = 0;
+  pass_ = -1;
   // A single candidate needs no pass.
-  pass_ = candidateCount_ == 1 ? Passes() : -1;
+  done_ = candidateCount_ == 1;
 }
 
 void CountCalibration::Record(std::int64_t ns) {
-  if (Done()) return;
-  if (pass_ >= 0) total_[pass_ % candidateCount_] += ns;
-  if (++pass_ == Passes()) Choose();
+  if (done_) return;
+  if (pass_ >= 0) {
+    total_[pass_ % candidateCount_] += ns;
+    elapsed_ += ns;
+  }
+  ++pass_;
+  // Whole rounds only, so that every candidate has as many passes.
+  if (pass_ % candidateCount_ != 0) return;
+  const int rounds = pass_ / candidateCount_;
+  if (rounds >= MaxRounds || (rounds >= MinRounds && elapsed_ >= MinTotalNs)) Choose();
 }
 
 void CountCalibration::Choose() {
+  done_ = true;
   int fastest = 0;
   for (int c = 1; c < candidateCount_; ++c)
     if (total_[c] < total_[fastest]) fastest = c;

@@ -31,10 +31,13 @@ class QLineEdit;
 namespace orb {
 
 class DiagnosticsWindow;
+class MovieExport;
 class HelpWindow;
 class HistoryWindow;
+class RunFrames;
 class RunStatusLine;
 class SamplesMenu;
+class SightMenu;
 class StopWhenDialog;
 class ThreadsMenu;
 class SceneFileDialogs;
@@ -102,6 +105,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   DiagnosticsWindow* diagnosticsWindow() const { return diagnostics_; }
   // The status line under the bottom panel.
   RunStatusLine* runStatusLine() const { return statusLine_; }
+  // Which steps of a run are drawn (made with the first run).
+  RunFrames* runFrames() const { return runFrames_; }
 
   // The undo of the scene's changes (Edit menu) and the window of the last
   // run's history (View > History...) once shown.
@@ -152,6 +157,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // slots as CSV text.
   void ExportPicture1Click();
   void ExportListing1Click();
+  // File > "Export Movie...": the next steps or the run until Stop as a movie.
+  void ExportMovie1Click();
   // The commentary memo: its text changed; the focus left it.
   void CommentChange();
   void CommentExit();
@@ -189,6 +196,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
  signals:
   // After every step of a run, before the window's messages are processed.
   void stepCompleted(int stepCount);
+  // A run has ended (Stop, a fault), after its last step.
+  void runEnded();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -284,9 +293,12 @@ class TMainForm : public QMainWindow, private MainFormUi {
   SceneUndo undo_;
   std::function<void()> afterRun_;      // waits for the run going to end
   RunStatusLine* statusLine_ = nullptr;
+  RunFrames* runFrames_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
+  MovieExport* movieExport_ = nullptr;  // File > "Export Movie...", while it records
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
+  SightMenu* sight_ = nullptr;          // View > "Fit on Open", "Follow Centre", "Point Size"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it

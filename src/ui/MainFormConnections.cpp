@@ -21,6 +21,7 @@
 #include "ui/ParameterField.h"
 #include "ui/ShortcutPriority.h"
 #include "ui/SamplesMenu.h"
+#include "ui/SightMenu.h"
 #include "ui/SceneNameText.h"
 #include "ui/ThreadsMenu.h"
 
@@ -68,6 +69,7 @@ void TMainForm::connectControls() {
   connect(Saveas1, &QAction::triggered, this, &TMainForm::Saveas1Click);
   connect(ExportPicture1, &QAction::triggered, this, &TMainForm::ExportPicture1Click);
   connect(ExportListing1, &QAction::triggered, this, &TMainForm::ExportListing1Click);
+  connect(ExportMovie1, &QAction::triggered, this, &TMainForm::ExportMovie1Click);
   connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
   connect(Daons1, &QAction::triggered, this, &TMainForm::Daons1Click);
   connect(Spiral1, &QAction::triggered, this, &TMainForm::Spiral1Click);
@@ -91,6 +93,9 @@ void TMainForm::connectControls() {
   threadsMenu_ = new ThreadsMenu(work_.Engine().MachineThreads(), this);
   findChild<QMenu*>(QStringLiteral("View1"))->addMenu(threadsMenu_);
   connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { work_.Engine().SetThreads(threads); });
+  // Keeping the scene in sight, after Fit Scene in the View menu.
+  sight_ = new SightMenu(findChild<QMenu*>(QStringLiteral("View1")), FitScene1, this);
+  connect(sight_, &SightMenu::pointSizeChanged, this, [this] { RedrawView(); });
   // The sample scenes, below Open in the File menu.
   samplesMenu_ = new SamplesMenu(
       FindSampleCatalog(InstalledSampleFolder(FileSystemName(QCoreApplication::applicationDirPath()))), this);

@@ -14,9 +14,13 @@
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
+#include "ui/RunFrames.h"
 #include "ui/RunStatusLine.h"
+#include "ui/SightMenu.h"
 #include "ui/StopWhenDialog.h"
 #include "ui/UserPrompts.h"
+#include "view/TaonRendering.h"
+#include "view/ViewControls.h"
 
 namespace orb {
 
@@ -71,6 +75,7 @@ void TMainForm::GoClick() {
   finishRun(RunSteps());
   // The last step's figures at once, not at the status line's next look.
   statusLine_->refresh();
+  emit runEnded();
   if (stopEvent_) {
     // The history's last state is the event step: "Go to Event" returns to it.
     if (historyWindow_) History1Click();
@@ -85,6 +90,14 @@ void TMainForm::StopWhen1Click() {
 }
 
 std::int64_t TMainForm::RunSteps() {
+  // The view is drawn for the frames the screen shows, the latest step's.
+  if (runFrames_ == nullptr)
+    runFrames_ = new RunFrames(
+        [this] {
+          drawTaons();
+          canvas_->present();
+        },
+        [this] { FollowTaons(g_, Trails1->isChecked() ? &work_.Trails() : nullptr); }, canvas_);
   // With a condition set, it is checked after each step on the state the
   // step left, before that step is shown.
   std::optional<StopWatch> watch;
@@ -96,13 +109,15 @@ std::int64_t TMainForm::RunSteps() {
   const RunResult run = work_.Run([this, &watch](std::int64_t) {
     if (watch && (stopEvent_ = watch->Check(g_, g_.StepCount))) enterIdleControls();
     if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
-    drawTaons();
-    canvas_->present();
+    // A tenth of the area's size off the middle, and the pan brings the taons' centre back.
+    if (sight_->followCentre()) CentreOnTaons(g_, drawingArea(), 0.1);
+    runFrames_->stepMade();
     if (ShowList->isChecked()) FillListing();
     emit stepCompleted(g_.StepCount);
     QCoreApplication::processEvents();
     return g_.Stopped ? RunControl::Stop : RunControl::GoOn;
   });
+  runFrames_->drawPending();
   if (run.end == RunEnd::FloatFault) {
     // The step was discarded whole: the run ends at the last good step.
     enterIdleControls();

@@ -13,6 +13,8 @@
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
 #include "ui/SamplesMenu.h"
+#include "ui/SightMenu.h"
+#include "view/ViewControls.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
 #include "ui/UserPrompts.h"
@@ -84,6 +86,8 @@ void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSe
   }
   // Within the Open's undo entry, so that undo puts the controls back too.
   if (law) setLawSettings(*law);
+  // The view is kept across Open unless "Fit on Open" is ticked.
+  if (sight_->fitOnOpen()) FitScene(g_, drawingArea());
   showTakenInScene();
   LoadComment();
   undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));

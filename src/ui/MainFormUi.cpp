@@ -354,6 +354,7 @@ void MainFormUi::createMenus(QMainWindow* window) {
   item(file, &Saveas1, "Saveas1", QStringLiteral("Save &As ..."), QKeySequence());
   item(file, &ExportPicture1, "ExportPicture1", QStringLiteral("Export &Picture..."), QKeySequence());
   item(file, &ExportListing1, "ExportListing1", QStringLiteral("Export &Listing..."), QKeySequence());
+  item(file, &ExportMovie1, "ExportMovie1", QStringLiteral("Export Mo&vie..."), QKeySequence());
   file->addSeparator();
   item(file, &Exit1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
 

@@ -107,6 +107,7 @@ class MainFormUi {
   QAction* Saveas1 = nullptr;
   QAction* ExportPicture1 = nullptr;
   QAction* ExportListing1 = nullptr;
+  QAction* ExportMovie1 = nullptr;
   QAction* Exit1 = nullptr;
   // Edit: undo and redo of the scene's changes, and the note that the oldest
   // were dropped to keep within the memory bound (hidden until then).

@@ -70,4 +70,9 @@ void DrawTaonsWithTrails(Global& g, Canvas& canvas, const DrawingArea& area, Dis
   DrawProjectedTaons(g, canvas, mode, pointSize);
 }
 
+void FollowTaons(Global& g, TrailHistory* trails) {
+  ProjectTaons(g);
+  if (trails != nullptr) trails->record(g);
+}
+
 }  // namespace orb

@@ -29,4 +29,10 @@ void DrawTaons(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode m
 void DrawTaonsWithTrails(Global& g, Canvas& canvas, const DrawingArea& area, DisplayMode mode,
                          TrailHistory& trails, int pointSize = 2);
 
+// What DrawTaons (with trails: DrawTaonsWithTrails) does besides drawing:
+// the projection of every present taon and, given trails, their record of
+// it. For a step whose picture is never shown: the next drawing is then the
+// one it would be had every step been drawn.
+void FollowTaons(Global& g, TrailHistory* trails);
+
 }  // namespace orb

@@ -67,9 +67,9 @@ class TrailHistory {
 };
 
 // Draws each taon's trail: lines through its points from the oldest to the
-// newest, in TaonColour of the display mode, fading to black with age: a
-// segment from the drawing `age` back to the next newer one has weight
-// (length − age) / length.
+// newest, in TaonColour of the display mode, fading to black with age in 16
+// bands: a segment from the drawing `age` back to the next newer one has
+// the weight (length − age) / length rounded up to a sixteenth.
 // Points not shown break the trail. The caller clears the view first and
 // draws the squares after, so that the trails lie beneath them.
 void DrawTrails(const TrailHistory& trails, int taonCount, DisplayMode mode, Canvas& canvas);

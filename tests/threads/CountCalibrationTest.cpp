@@ -29,13 +29,17 @@ std::pair<std::vector<int>, int> Calibrate(int ruleCount, PassNs passNs) {
   return {tried, c.Next()};
 }
 
-TEST(CountCalibration, TriesTheRuleCountAndItsHalvesInTurn) {
-  const auto [tried, chosen] = Calibrate(15, [](int n, int) { return 300'000 / n + 10'000; });
+TEST(CountCalibration, TriesTheRuleCountAndItsHalvesInTurnForSomeTime) {
   const std::vector<int> once = {15, 8, 4, 2, 1};
+  // Passes of 0.5 ms: a round takes 2.5 ms, so eight rounds make the 20 ms.
+  auto [tried, chosen] = Calibrate(15, [](int, int) { return 500'000; });
   std::vector<int> expected = {15};  // the warm-up pass
-  for (int round = 0; round < CountCalibration::Rounds; ++round) expected.insert(expected.end(), once.begin(), once.end());
+  for (int round = 0; round < 8; ++round) expected.insert(expected.end(), once.begin(), once.end());
   EXPECT_EQ(tried, expected);
-  EXPECT_EQ(chosen, 15);
+  EXPECT_EQ(chosen, 15);  // all as fast: the most threads
+  // Long passes: the least number of rounds; short ones: the most.
+  EXPECT_EQ(Calibrate(15, [](int, int) { return 50'000'000; }).first.size(), 1 + 5 * CountCalibration::MinRounds);
+  EXPECT_EQ(Calibrate(15, [](int, int) { return 1'000; }).first.size(), 1 + 5 * CountCalibration::MaxRounds);
   // Nothing to choose from: no pass is spent.
   CountCalibration one;
   one.Start(1);

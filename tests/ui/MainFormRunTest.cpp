@@ -11,6 +11,7 @@
 #include "model/ExtendedBits.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/LampShape.h"
+#include "ui/RunFrames.h"
 #include "ui/ListingModel.h"
 #include "testkit/DynamicsFixtures.h"
 #include "testkit/LiteralLaw.h"
@@ -266,6 +267,47 @@ TEST_F(FaultTest, ZeroShellParametersStopARunOnlyWhereTheLawDividesByThem) {
     }
     EXPECT_TRUE(testing::SameStepState(g(), written));
   }
+}
+
+// A run draws only the frames the screen shows, yet each picture is the one
+// a drawing after every step gives: with trails and numbers on, the picture
+// at the end of a run is that of a second window drawn after every step from
+// the same states, and so is a picture exported during the run.
+class RunFramesTest : public MainFormTest {};
+
+TEST_F(RunFramesTest, PicturesAreThoseOfADrawingAfterEveryStep) {
+  writeStartFile(QFile::encodeName(writeScene(QStringLiteral("sixty.tgrv"), MakeSixtyTaonScene())));
+  TMainForm& a = open();
+  TMainForm b({startPath(), prompts_, dialogs_, path("help")});
+  b.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+  for (TMainForm* form : {&a, &b})
+    for (const char* action : {"Trails1", "ShowNumbersOfPoints"})
+      form->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+  QApplication::processEvents();
+
+  constexpr int Steps = 400, ExportAt = 150;
+  QImage exported, drawnAtExport;
+  const auto c = QObject::connect(&a, &TMainForm::stepCompleted, [&](int step) {
+    b.state() = a.state();
+    b.RedrawView();
+    if (step == ExportAt) {
+      dialogs_.exportPaths = {path("run.png")};
+      triggerAction("ExportPicture1");
+      exported = QImage(path("run.png"), "PNG").convertToFormat(QImage::Format_RGB32);
+      drawnAtExport = b.canvasImage().copy();
+    }
+  });
+  runSteps(Steps);
+  QObject::disconnect(c);
+
+  ASSERT_EQ(g().StepCount, Steps);
+  ASSERT_NE(a.runFrames(), nullptr);
+  EXPECT_GT(a.runFrames()->followed(), 0) << "every step was drawn: nothing was left out to check";
+  EXPECT_EQ(a.canvasImage(), b.canvasImage());
+  EXPECT_FALSE(exported.isNull());
+  EXPECT_EQ(exported, drawnAtExport);
+  EXPECT_TRUE(prompts_.errors.empty());
 }
 
 }  // namespace
