@@ -80,6 +80,8 @@ const QImage& TMainForm::canvasImage() const { return canvas_->image(); }
 
 int TMainForm::realPaintCount() const { return canvas_->realPaintCount(); }
 
+void TMainForm::showIoError(const std::string& error) { prompts_.showError(this, QString::fromStdString(error)); }
+
 void TMainForm::FormCreate() {
   const Outcome<StartFileLoad> start = session_.StartUp(outerWidth(), panTop());
   // Without a named scene FName keeps its initial text and Go stays disabled.

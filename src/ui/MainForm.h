@@ -225,6 +225,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // Asks about typed commentary before opening the scene at scenePath would replace it.
   void askBeforeCommentIsReplaced(const std::string& scenePath);
   bool commentHasUnsavedText() const;
+  void showIoError(const std::string& error);
   // Writes an export's bytes to the chosen file; a failure is reported.
   void writeExport(const QString& chosen, const void* data, std::size_t size);
 

@@ -100,7 +100,7 @@ void TMainForm::writeExport(const QString& chosen, const void* data, std::size_t
   // file behind and an older file of that name whole; a device, FIFO or
   // folder of that name is refused and left as it is.
   if (const IoResult written = WriteFileAtomically(FileSystemName(chosen), data, size); !written.ok())
-    prompts_.showError(this, QString::fromStdString(written.error));
+    showIoError(written.error);
 }
 
 }  // namespace orb
