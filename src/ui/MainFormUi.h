@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "view/TrailHistory.h"
+
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -32,7 +34,7 @@ class ParameterKeyFilter;
 // The trail lengths View > "Trail Length" offers, in points (drawings after
 // a step that moved a taon), and the one checked at start.
 inline constexpr std::array<int, 3> kTrailLengths{50, 200, 1000};
-inline constexpr int kDefaultTrailLength = 200;
+inline constexpr int kDefaultTrailLength = static_cast<int>(TrailHistory::DefaultLength);
 
 // What the main window looks like: its controls with their places, sizes,
 // captions, fonts, colours and object names, its menus with their shortcuts
