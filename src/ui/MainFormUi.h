@@ -95,7 +95,7 @@ class MainFormUi {
   QToolButton* DaoForvard = nullptr;
   QToolButton* DaoTeta1 = nullptr;
   QToolButton* DaoPsi1 = nullptr;
-  // EditA1, EditB1, EditC1, EditD1, EditF1, EditA2 ... EditF3: the stored order.
+  // The fields of the law parameters ("Edit" and the name), in LawParameters' order.
   std::array<ParameterField*, 15> groupFields_{};
   ParameterKeyFilter* keyFilter_ = nullptr;  // the keys EditDT and the parameter fields take
   QTimer* Timer = nullptr;                   // the spin timer, 300 ms
