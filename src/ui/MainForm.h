@@ -31,6 +31,7 @@ class QLineEdit;
 namespace orb {
 
 class DiagnosticsWindow;
+class MovieExport;
 class HelpWindow;
 class HistoryWindow;
 class RunFrames;
@@ -156,6 +157,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // slots as CSV text.
   void ExportPicture1Click();
   void ExportListing1Click();
+  // File > "Export Movie...": the next steps or the run until Stop as a movie.
+  void ExportMovie1Click();
   // The commentary memo: its text changed; the focus left it.
   void CommentChange();
   void CommentExit();
@@ -193,6 +196,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
  signals:
   // After every step of a run, before the window's messages are processed.
   void stepCompleted(int stepCount);
+  // A run has ended (Stop, a fault), after its last step.
+  void runEnded();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -292,6 +297,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   RunFrames* runFrames_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
+  MovieExport* movieExport_ = nullptr;  // File > "Export Movie...", while it records
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
   SightMenu* sight_ = nullptr;          // View > "Fit on Open", "Follow Centre", "Point Size"
   GoKind goKind_ = GoKind::Ok;

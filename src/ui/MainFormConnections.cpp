@@ -69,6 +69,7 @@ void TMainForm::connectControls() {
   connect(Saveas1, &QAction::triggered, this, &TMainForm::Saveas1Click);
   connect(ExportPicture1, &QAction::triggered, this, &TMainForm::ExportPicture1Click);
   connect(ExportListing1, &QAction::triggered, this, &TMainForm::ExportListing1Click);
+  connect(ExportMovie1, &QAction::triggered, this, &TMainForm::ExportMovie1Click);
   connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
   connect(Daons1, &QAction::triggered, this, &TMainForm::Daons1Click);
   connect(Spiral1, &QAction::triggered, this, &TMainForm::Spiral1Click);

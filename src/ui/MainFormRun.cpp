@@ -75,6 +75,7 @@ void TMainForm::GoClick() {
   finishRun(RunSteps());
   // The last step's figures at once, not at the status line's next look.
   statusLine_->refresh();
+  emit runEnded();
   if (stopEvent_) {
     // The history's last state is the event step: "Go to Event" returns to it.
     if (historyWindow_) History1Click();

@@ -309,7 +309,7 @@ void MainFormUi::createParameterFields() {
   for (int group = 0; group < 3; ++group) {
     for (std::size_t row = 0; row < GroupParameterCount; ++row) {
       const std::size_t i = static_cast<std::size_t>(group) * GroupParameterCount + row;
-      // EditA1, EditB1 ... EditF3.
+      // "Edit" and the parameter's name: EditA1 for A1.
       const std::string name = "Edit" + std::string(LawParameters[i].name);
       auto* field = Place(new ParameterField(keyFilter_, Panel1), name.c_str(), 136 + 40 * group,
                           24 * static_cast<int>(row), 25, 21);
@@ -354,6 +354,7 @@ void MainFormUi::createMenus(QMainWindow* window) {
   item(file, &Saveas1, "Saveas1", QStringLiteral("Save &As ..."), QKeySequence());
   item(file, &ExportPicture1, "ExportPicture1", QStringLiteral("Export &Picture..."), QKeySequence());
   item(file, &ExportListing1, "ExportListing1", QStringLiteral("Export &Listing..."), QKeySequence());
+  item(file, &ExportMovie1, "ExportMovie1", QStringLiteral("Export Mo&vie..."), QKeySequence());
   file->addSeparator();
   item(file, &Exit1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
 
