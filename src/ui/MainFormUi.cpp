@@ -350,6 +350,7 @@ void MainFormUi::createMenus(QMainWindow* window) {
   file->setObjectName(QStringLiteral("File1"));
   item(file, &New1, "New1", QStringLiteral("&New"), QKeySequence(Qt::Key_F2));
   item(file, &Open1, "Open1", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
+  item(file, &OpenSweep1, "OpenSweep1", QStringLiteral("Open S&weep Results..."), QKeySequence());
   item(file, &Save1, "Save1", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
   item(file, &Saveas1, "Saveas1", QStringLiteral("Save &As ..."), QKeySequence());
   item(file, &ExportPicture1, "ExportPicture1", QStringLiteral("Export &Picture..."), QKeySequence());

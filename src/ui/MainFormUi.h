@@ -103,6 +103,7 @@ class MainFormUi {
   QMenu* Images = nullptr;
   QAction* New1 = nullptr;
   QAction* Open1 = nullptr;
+  QAction* OpenSweep1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* Saveas1 = nullptr;
   QAction* ExportPicture1 = nullptr;
