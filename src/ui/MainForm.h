@@ -39,6 +39,7 @@ class RunStatusLine;
 class SamplesMenu;
 class SightMenu;
 class StopWhenDialog;
+class SweepResultsWindow;
 class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
@@ -115,6 +116,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // View > "Stop When...": the condition runs stop at, and the event the
   // last run stopped at, if it did.
   StopWhenDialog* stopWhenDialog() const { return stopWhen_; }
+  // The last sweep's results opened, if any.
+  SweepResultsWindow* sweepResultsWindow() const { return sweepResults_; }
   const std::optional<StopEvent>& lastStopEvent() const { return stopEvent_; }
 
  private slots:
@@ -152,6 +155,10 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // File > "Samples": opens the sample at this index of its catalog with
   // the law settings it is meant for.
   void SamplesClick(int index);
+  // File > "Open Sweep Results...": a sweep's results as a map; a click on a
+  // point opens its scene with its formula, mode and Cool.
+  void OpenSweep1Click();
+  void openSweepPoint(int row);
   void Null00Click();
   // Exports of the File menu: the drawing area as a PNG picture, the 60 taon
   // slots as CSV text.
@@ -289,6 +296,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   HelpWindow* helpWindow_ = nullptr;
   HistoryWindow* historyWindow_ = nullptr;
   StopWhenDialog* stopWhen_ = nullptr;
+  SweepResultsWindow* sweepResults_ = nullptr;
   std::optional<StopEvent> stopEvent_;  // where the last run stopped at its condition
   // Undo of the scene's changes; made after the session and the controls it reads.
   SceneUndo undo_;

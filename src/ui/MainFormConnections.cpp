@@ -65,6 +65,7 @@ void TMainForm::connectControls() {
 
   connect(New1, &QAction::triggered, this, &TMainForm::New1Click);
   connect(Open1, &QAction::triggered, this, &TMainForm::Open1Click);
+  connect(OpenSweep1, &QAction::triggered, this, &TMainForm::OpenSweep1Click);
   connect(Save1, &QAction::triggered, this, &TMainForm::Save1Click);
   connect(Saveas1, &QAction::triggered, this, &TMainForm::Saveas1Click);
   connect(ExportPicture1, &QAction::triggered, this, &TMainForm::ExportPicture1Click);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "session/NonFiniteTaons.h"
+#include "session/SweepResults.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
@@ -17,6 +18,7 @@
 #include "view/ViewControls.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
+#include "ui/SweepResultsWindow.h"
 #include "ui/UserPrompts.h"
 
 namespace orb {
@@ -63,6 +65,29 @@ void TMainForm::SamplesClick(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= catalog.samples.size()) return;
   const SampleScene& sample = catalog.samples[static_cast<std::size_t>(index)];
   openSceneWith(catalog.pathOf(sample), sample.law);
+}
+
+void TMainForm::OpenSweep1Click() {
+  const QString chosen =
+      dialogs_.chooseFileToOpen(this, QStringLiteral("Open Sweep Results"), QStringLiteral("Sweep results (*.csv)"));
+  if (chosen.isEmpty()) return;
+  std::string error;
+  std::optional<SweepTable> table = ReadSweepResults(FileSystemName(chosen), error);
+  if (!table) {
+    prompts_.showError(this, QString::fromStdString(error));
+    return;
+  }
+  delete sweepResults_;
+  sweepResults_ = new SweepResultsWindow(std::move(*table), this);
+  connect(sweepResults_, &SweepResultsWindow::pointChosen, this, &TMainForm::openSweepPoint);
+  sweepResults_->show();
+  sweepResults_->raise();
+}
+
+void TMainForm::openSweepPoint(int row) {
+  if (!sweepResults_ || !maybeSaveChanges()) return;
+  const SweepPoint point = PointOfRow(sweepResults_->table(), row);
+  openSceneWith(point.path, point.law);
 }
 
 void TMainForm::openScene(const QString& chosen) { openSceneFile(FileSystemName(chosen)); }

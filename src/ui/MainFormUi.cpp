@@ -309,7 +309,7 @@ void MainFormUi::createParameterFields() {
   for (int group = 0; group < 3; ++group) {
     for (std::size_t row = 0; row < GroupParameterCount; ++row) {
       const std::size_t i = static_cast<std::size_t>(group) * GroupParameterCount + row;
-      // EditA1, EditB1 ... EditF3.
+      // "Edit" and the parameter's name: EditA1 for A1.
       const std::string name = "Edit" + std::string(LawParameters[i].name);
       auto* field = Place(new ParameterField(keyFilter_, Panel1), name.c_str(), 136 + 40 * group,
                           24 * static_cast<int>(row), 25, 21);
@@ -350,6 +350,7 @@ void MainFormUi::createMenus(QMainWindow* window) {
   file->setObjectName(QStringLiteral("File1"));
   item(file, &New1, "New1", QStringLiteral("&New"), QKeySequence(Qt::Key_F2));
   item(file, &Open1, "Open1", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
+  item(file, &OpenSweep1, "OpenSweep1", QStringLiteral("Open S&weep Results..."), QKeySequence());
   item(file, &Save1, "Save1", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
   item(file, &Saveas1, "Saveas1", QStringLiteral("Save &As ..."), QKeySequence());
   item(file, &ExportPicture1, "ExportPicture1", QStringLiteral("Export &Picture..."), QKeySequence());

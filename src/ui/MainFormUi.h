@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "view/TrailHistory.h"
+
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -32,7 +34,7 @@ class ParameterKeyFilter;
 // The trail lengths View > "Trail Length" offers, in points (drawings after
 // a step that moved a taon), and the one checked at start.
 inline constexpr std::array<int, 3> kTrailLengths{50, 200, 1000};
-inline constexpr int kDefaultTrailLength = 200;
+inline constexpr int kDefaultTrailLength = static_cast<int>(TrailHistory::DefaultLength);
 
 // What the main window looks like: its controls with their places, sizes,
 // captions, fonts, colours and object names, its menus with their shortcuts
@@ -93,7 +95,7 @@ class MainFormUi {
   QToolButton* DaoForvard = nullptr;
   QToolButton* DaoTeta1 = nullptr;
   QToolButton* DaoPsi1 = nullptr;
-  // EditA1, EditB1, EditC1, EditD1, EditF1, EditA2 ... EditF3: the stored order.
+  // The fields of the law parameters ("Edit" and the name), in LawParameters' order.
   std::array<ParameterField*, 15> groupFields_{};
   ParameterKeyFilter* keyFilter_ = nullptr;  // the keys EditDT and the parameter fields take
   QTimer* Timer = nullptr;                   // the spin timer, 300 ms
@@ -101,6 +103,7 @@ class MainFormUi {
   QMenu* Images = nullptr;
   QAction* New1 = nullptr;
   QAction* Open1 = nullptr;
+  QAction* OpenSweep1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* Saveas1 = nullptr;
   QAction* ExportPicture1 = nullptr;

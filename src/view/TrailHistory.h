@@ -18,8 +18,11 @@ namespace orb {
 
 class TrailHistory {
  public:
+  // How many drawings a history keeps unless told otherwise.
+  static constexpr std::size_t DefaultLength = 200;
+
   // A history of the last `length` drawings that moved a taon (at least 2).
-  explicit TrailHistory(std::size_t length = 200);
+  explicit TrailHistory(std::size_t length = DefaultLength);
 
   // Sets how many drawings are kept; the newest stay.
   void setLength(std::size_t length);
