@@ -20,6 +20,7 @@
 #include "ui/MainForm.h"
 #include "ui/ParameterField.h"
 #include "ui/ShortcutPriority.h"
+#include "ui/PanSplitter.h"
 #include "ui/SamplesMenu.h"
 #include "ui/SightMenu.h"
 #include "ui/SceneNameText.h"
@@ -108,6 +109,12 @@ void TMainForm::connectControls() {
   connect(canvas_, &CanvasWidget::mouseReleased, this, &TMainForm::FormMouseUp);
   // The platform's expose comes for the window's surface: watched from the first show on.
   connect(&exposeWatcher_, &ExposeWatcher::exposed, this, [this] { canvas_->requestRealPaint(); });
+  // The grip between the view and Pan moves the border, then the view is laid out as after a resize.
+  connect(panGrip_, &PanSplitter::dragStarted, this, [this] { beginPanDrag(); });
+  connect(panGrip_, &PanSplitter::dragged, this, [this](int dy) {
+    dragPanBorder(dy);
+    FormResize();
+  });
   clientResize_.watch(client_);
   connect(&clientResize_, &ResizeWatcher::resized, this, [this] {
     layoutClientArea();

@@ -39,6 +39,7 @@
 #include "ui/ListingColumns.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
+#include "ui/PanSplitter.h"
 #include "ui/ParameterField.h"
 #include "ui/ParameterKeyFilter.h"
 #include "ui/ResetButton.h"
@@ -101,6 +102,9 @@ void MainFormUi::setupUi(QMainWindow* window) {
   Bevel->hide();
 
   Pan = Place(new QFrame(client_), "Pan", 0, kClientHeight - kPanHeight, kClientWidth, kPanHeight);
+  // Hidden at the design size (layoutClientArea shows it in a taller window).
+  panGrip_ = new PanSplitter(client_);
+  panGrip_->hide();
   Pan->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Pan->setLineWidth(kBevel);
   createPanControls(window);
@@ -415,13 +419,23 @@ void MainFormUi::createMenus(QMainWindow* window) {
   item(help, &About1, "About1", QStringLiteral("&About"), QKeySequence());
 }
 
+void MainFormUi::beginPanDrag() { panHeightAtDrag_ = Pan->height(); }
+
+void MainFormUi::dragPanBorder(int dy) {
+  panHeightChosen_ = std::max(panHeightAtDrag_ - dy, kPanHeight);
+  layoutClientArea();
+}
+
 void MainFormUi::layoutClientArea() {
   // `Pan` is aligned to the bottom at full width, `Panel1` to Pan's right
   // edge inside its bevel; the drawing area is everything above Pan. A window
   // taller than the design's gives Pan a share of the extra height, so that
   // the listing shows more rows.
   const int w = client_->width(), h = client_->height();
-  const int panHeight = PanHeightFor(h);
+  // The grip's choice, within the design's height and a view of at least the design's.
+  const int panHeight = panHeightChosen_ > 0 ? std::clamp(panHeightChosen_, kPanHeight,
+                                                          std::max(kPanHeight, h - (kClientHeight - kPanHeight)))
+                                             : PanHeightFor(h);
   const int grown = panHeight - kPanHeight;
   Pan->setGeometry(0, h - panHeight, w, panHeight);
   Panel1->setGeometry(w - kBevel - kPanel1Width, kBevel, kPanel1Width, panHeight - 2 * kBevel);
@@ -429,6 +443,9 @@ void MainFormUi::layoutClientArea() {
   PageControl->resize(PageControl->width(), kPagesHeight + grown);
   DaonsTable->resize(DaonsTable->width(), kListingHeight + grown);
   FName->move(FName->x(), kNameTop + grown);
+  panGrip_->setGeometry(0, h - panHeight - PanSplitter::kHeight / 2, w, PanSplitter::kHeight);
+  panGrip_->setVisible(h > kClientHeight);
+  panGrip_->raise();
 
   // The name, the pages, the memo and the listing end just left of Panel1;
   // the listing's value columns share its width.

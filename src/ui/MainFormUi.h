@@ -29,6 +29,7 @@ class DoubleClickLabel;
 class LampShape;
 class ListingModel;
 class ParameterField;
+class PanSplitter;
 class ParameterKeyFilter;
 
 // The trail lengths View > "Trail Length" offers, in points (drawings after
@@ -51,10 +52,16 @@ class MainFormUi {
   // along the bottom at full width, `Panel1` at Pan's right edge, the drawing
   // area above Pan, and the listing, memo and name as wide as Panel1 leaves.
   void layoutClientArea();
+  // The grip between the view and Pan: a drag begins, the border moved by dy.
+  void beginPanDrag();
+  void dragPanBorder(int dy);
 
   // Components, with the names of the design.
   QWidget* client_ = nullptr;
   CanvasWidget* canvas_ = nullptr;
+  PanSplitter* panGrip_ = nullptr;
+  int panHeightChosen_ = 0;  // Pan's height the grip set; 0: the layout's own
+  int panHeightAtDrag_ = 0;
   QFrame* Bevel = nullptr;
   QFrame* Pan = nullptr;
   QFrame* Panel1 = nullptr;

@@ -68,7 +68,10 @@ TwinRunPanel::TwinRunPanel(const Global& g, std::function<LawSettings()> setting
   chart->addAxis(valueAxis_, Qt::AlignLeft);
   line_->attachAxis(stepAxis_);
   line_->attachAxis(valueAxis_);
+  // The view made its own chart at first; setChart only lets go of it.
+  QChart* first = view_->chart();
   view_->setChart(chart);
+  delete first;
   view_->setObjectName(QStringLiteral("TwinPlot"));
   view_->setRenderHint(QPainter::Antialiasing);
   view_->setMinimumHeight(180);

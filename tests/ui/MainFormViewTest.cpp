@@ -9,6 +9,7 @@
 
 #include "figures/SampleScenes.h"
 #include "ui/CanvasWidget.h"
+#include "ui/PanSplitter.h"
 #include "ui/MainFormFixture.h"
 #include "ui/RunStatusLine.h"
 
@@ -298,6 +299,36 @@ TEST_F(ViewTest, FollowCentreKeepsADriftingSceneInSight) {
     runSteps(400);
     EXPECT_EQ(AllInSight(g(), form_->canvasImage()), follow);
   }
+}
+
+}  // namespace
+}  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+// In a window taller than the design's the grip on Pan's top edge moves the
+// border between the view and the panel; at the design size it is hidden.
+TEST_F(ViewTest, TheGripSharesATallWindowsHeightBetweenViewAndPanel) {
+  start(true);
+  auto* grip = child<PanSplitter>("PanSplitter");
+  ASSERT_NE(grip, nullptr);
+  EXPECT_FALSE(grip->isVisible()) << "the design size keeps its layout";
+  form_->resize(1280, 900);
+  QApplication::processEvents();
+  ASSERT_TRUE(grip->isVisible());
+  auto* pan = child<QFrame>("Pan");
+  const int panBefore = pan->height(), viewBefore = form_->canvasImage().height();
+  const QPoint at = grip->rect().center();
+  QTest::mousePress(grip, Qt::LeftButton, {}, at);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, 150)), grip->mapToGlobal(QPointF(at + QPoint(0, 150))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grip, &move);
+  QTest::mouseRelease(grip, Qt::LeftButton, {}, at + QPoint(0, 150));
+  QApplication::processEvents();
+  EXPECT_EQ(pan->height(), panBefore - 150);
+  EXPECT_EQ(form_->canvasImage().height(), viewBefore + 150);
+  EXPECT_EQ(grip->y() + PanSplitter::kHeight / 2, pan->y()) << "the grip follows the border";
 }
 
 }  // namespace
