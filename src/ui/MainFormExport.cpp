@@ -15,6 +15,7 @@
 #include "ui/MovieExportDialog.h"
 #include "ui/RunFrames.h"
 #include "ui/SceneNameText.h"
+#include "ui/SightMenu.h"
 #include "ui/UserPrompts.h"
 #include "view/ListingCsv.h"
 #include "view/ViewSettings.h"
@@ -72,7 +73,8 @@ void TMainForm::ExportMovie1Click() {
   MovieSettings settings;
   settings.spec = {last.width, last.height, last.fps};
   settings.every = last.every;
-  settings.view = ViewSettingsOf(g_, lawSettings().mode);
+  const int pointSize = sight_ ? sight_->pointSize() : ViewSettings::DefaultPointSize;
+  settings.view = ViewSettingsOf(g_, lawSettings().mode, pointSize);
   if (Trails1->isChecked()) settings.trailLength = work_.Trails().length();
   auto* movie = new MovieExport(last, settings, [this] {
     if (!g_.Stopped) enterIdleControls();  // as Stop does

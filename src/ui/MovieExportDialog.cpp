@@ -10,12 +10,20 @@ namespace orb {
 
 namespace {
 
-QSpinBox* SpinBox(QWidget* parent, const char* name, int low, int high, int value, const QString& suffix = {}) {
+QSpinBox* SpinBox(QWidget* parent, const char* name, int low, int high, int value) {
   auto* box = new QSpinBox(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setRange(low, high);
   box->setValue(value);
-  box->setSuffix(suffix);
+  return box;
+}
+
+// A count of steps: "1 step", "2 steps".
+QSpinBox* StepsBox(QWidget* parent, const char* name, int high, int value) {
+  QSpinBox* box = SpinBox(parent, name, 1, high, value);
+  auto suffix = [box](int n) { box->setSuffix(n == 1 ? QStringLiteral(" step") : QStringLiteral(" steps")); };
+  suffix(value);
+  QObject::connect(box, &QSpinBox::valueChanged, box, suffix);
   return box;
 }
 
@@ -24,7 +32,7 @@ QSpinBox* SpinBox(QWidget* parent, const char* name, int low, int high, int valu
 MovieExportDialog::MovieExportDialog(const MovieChoice& start, QSize viewSize, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("MovieExportDialog"));
   setWindowTitle(QStringLiteral("Export Movie"));
-  steps_ = SpinBox(this, "MovieSteps", 1, 1000000000, static_cast<int>(start.steps), QStringLiteral(" steps"));
+  steps_ = StepsBox(this, "MovieSteps", 1000000000, static_cast<int>(start.steps));
   untilStop_ = new QCheckBox(QStringLiteral("&Until Stop"), this);
   untilStop_->setObjectName(QStringLiteral("MovieUntilStop"));
   untilStop_->setChecked(start.untilStop);
@@ -40,7 +48,7 @@ MovieExportDialog::MovieExportDialog(const MovieChoice& start, QSize viewSize, Q
     if (size_->findText(text) < 0) size_->addItem(s == view ? text + QStringLiteral(" (the view)") : text, s);
   }
   size_->setCurrentIndex(std::max(0, size_->findData(QSize(start.width, start.height))));
-  every_ = SpinBox(this, "MovieEvery", 1, 1000000, static_cast<int>(start.every), QStringLiteral(" steps"));
+  every_ = StepsBox(this, "MovieEvery", 1000000, static_cast<int>(start.every));
   fps_ = SpinBox(this, "MovieFps", 1, 240, start.fps);
 
   auto* form = new QFormLayout(this);
