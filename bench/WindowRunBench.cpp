@@ -65,7 +65,7 @@ const char* FormulaButton(Formula f) {
 // first stretch only warms up. With history the run keeps its history (a
 // snapshot every few steps within the default bound), without it none.
 void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int taons, bool diagnostics,
-                    bool history, QSize size = {}) {
+                    bool history, QSize size = {}, bool trails = false) {
   QTemporaryDir dir;
   const QString scene = dir.filePath(QStringLiteral("bench.tgrv"));
   if (!WriteSceneFile(QFile::encodeName(scene).toStdString(), SceneOf(taons)).ok()) {
@@ -97,6 +97,7 @@ void RunOnTheWindow(benchmark::State& state, Formula formula, bool listing, int 
   form.findChild<QAction*>(QStringLiteral("Daons1"))->trigger();  // the scene as stored
   // The Diagnostics window open beside the run, as a user watching it has it.
   if (diagnostics) form.findChild<QAction*>(QStringLiteral("Diagnostics1"))->trigger();
+  if (trails) form.findChild<QAction*>(QStringLiteral("Trails1"))->trigger();
   form.state().Dt = 0.001L;
   const Global restart = form.state();
 
@@ -175,6 +176,23 @@ void WindowRunSized(benchmark::State& state, Formula formula, QSize size) {
         ->Args({0})
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+// The run on the sixty-taon scene with the listing hidden and no history,
+// with View > Trails ticked (trails:1, the default 200 points) or not.
+void WindowRunTrails(benchmark::State& state, Formula formula) {
+  RunOnTheWindow(state, formula, false, 60, false, false, {}, state.range(0) != 0);
+}
+
+// Named WindowRun/E/trails:T.
+[[maybe_unused]] const bool kTrailRunsRegistered = [] {
+  benchmark::RegisterBenchmark("WindowRun/E", WindowRunTrails, Formula::E)
+      ->ArgNames({"trails"})
+      ->Args({0})
+      ->Args({1})
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -59,6 +59,7 @@ class ScriptedDialogs : public SceneFileDialogs {
  public:
   QString chooseSceneToOpen(QWidget*) override { return next(openPaths, openAsked); }
   QString chooseSceneToSave(QWidget*) override { return next(savePaths, saveAsked); }
+  QString chooseFileToOpen(QWidget*, const QString&, const QString&) override { return next(openPaths, openAsked); }
   QString chooseExportFile(QWidget*, const QString& title, const QString& filter, const QString& suffix) override {
     exportAsked.push_back({title, filter, suffix});
     int asked = 0;

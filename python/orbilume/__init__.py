@@ -10,6 +10,7 @@ from ._orbilume import RECORD_SIZE, TAON_COUNT
 from ._orbilume import __version__
 from .exact import format_number, parse_number
 from .files import SceneFileError
+from .picture import movie
 from .scene import FORMULAS, MODES, FloatFault, Scene, StopEvent, diverge, samples
 
 __all__ = [
@@ -19,6 +20,7 @@ __all__ = [
     "FloatFault",
     "StopEvent",
     "diverge",
+    "movie",
     "SceneFileError",
     "parse_number",
     "format_number",

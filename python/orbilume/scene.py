@@ -339,6 +339,23 @@ class Scene:
             raise FloatFault(done + 1, int(n), self._core.step_count)
         return None if event is None else StopEvent(*event)
 
+    def render(self, width, height, **view):
+        """The scene as the window draws it, as a numpy.uint8 array of shape
+        (height, width, 3) (red, green, blue): the same pixels as
+        `tgrv render FILE --steps 0 --size WIDTHxHEIGHT -o OUT.png` with the
+        same view. The view keywords (angles, zoom, pan, fit, numbers, mode,
+        point_size) are described in orbilume.picture; with none the picture
+        is the window's start view, the origin at its middle."""
+        from .picture import render
+
+        return render(self.to_bytes(), width, height, **view)
+
+    def _repr_png_(self):
+        """A notebook's picture of the scene: 640 x 360, the start view."""
+        from .picture import render_png
+
+        return render_png(self.to_bytes(), 640, 360)
+
     def diagnostics(self, formula="E", mode="gravoscope", cool=False, leave_out=()):
         """The scene's figures under these settings (as step takes them), as a
         dict: "kinetic", "potential" and "total" energy, "momentum" and

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ExtendedArrays.h"
+#include "RenderBinding.h"
 #include "SceneBinding.h"
 #include "view/NumberText.h"
 
@@ -26,6 +27,7 @@ char SeparatorOf(const std::string& separator) {
 PYBIND11_MODULE(_orbilume, m) {
   m.doc() = "The exact core of Orbilume: scenes, files and steps in 80-bit extended precision.";
   orb::python::BindScene(m);
+  orb::python::BindRender(m);
   // The program's version, as `tgrv --version` shows it.
   m.attr("__version__") = ORB_VERSION;
 

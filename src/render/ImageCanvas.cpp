@@ -137,6 +137,27 @@ void QImageCanvas::lineTo(int x, int y) {
   penY_ = y;
 }
 
+void QImageCanvas::polyline(const int* xy, int count) {
+  if (count < 2) return;
+  QPainter& p = painter();
+  QPen pen(ToColor(pen_), 0, Qt::SolidLine, Qt::FlatCap);
+  pen.setCosmetic(true);
+  p.setPen(pen);
+  points_.resize(count);
+  long long left = xy[0], right = xy[0], top = xy[1], bottom = xy[1];
+  for (int i = 0; i < count; ++i) {
+    points_[i] = QPoint(xy[2 * i], xy[2 * i + 1]);
+    left = std::min<long long>(left, xy[2 * i]);
+    right = std::max<long long>(right, xy[2 * i]);
+    top = std::min<long long>(top, xy[2 * i + 1]);
+    bottom = std::max<long long>(bottom, xy[2 * i + 1]);
+  }
+  p.drawPolyline(points_.constData(), count);
+  if (pen_ != colour::Black) AddSpan(dirt_, left - 1, top - 1, right + 1, bottom + 1, width_, height_);
+  penX_ = xy[2 * (count - 1)];
+  penY_ = xy[2 * (count - 1) + 1];
+}
+
 void QImageCanvas::textOut(int x, int y, std::string_view text) {
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   // The text's cell, as wide as the text and as high as the font, opaque

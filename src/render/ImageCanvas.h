@@ -7,7 +7,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QPoint>
 
 #include "view/Canvas.h"
 
@@ -93,6 +95,8 @@ class QImageCanvas : public Canvas {
   void setPixel(int x, int y, Rgb c) override;
   void moveTo(int x, int y) override;
   void lineTo(int x, int y) override;
+  // In one QPainter call: a trail's many short lines cost far less so.
+  void polyline(const int* xy, int count) override;
   void textOut(int x, int y, std::string_view text) override;
 
  private:
@@ -110,6 +114,7 @@ class QImageCanvas : public Canvas {
   int width_, height_;
   Rgb pen_ = 0, brush_ = 0xFFFFFF, fontColour_ = 0;
   int penX_ = 0, penY_ = 0;
+  QList<QPoint> points_;  // scratch of polyline
 };
 
 }  // namespace orb

@@ -1,6 +1,7 @@
 #include "session/TwinRun.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "dynamics/FloatFaultGuard.h"
 #include "dynamics/RunLoop.h"
@@ -56,6 +57,59 @@ TwinDivergence CompareTwins(const Global& a, const Global& b, std::int64_t step)
   if (nanDistance) d.positionDistance = NAN;
   d.log10PositionDistance = log10l(d.positionDistance);
   return d;
+}
+
+GrowthFit FitGrowth(const std::vector<TwinDivergence>& rows, Extended dt) {
+  GrowthFit fit;
+  Extended largest = 0;
+  for (const TwinDivergence& d : rows)
+    if (std::isfinite(d.positionDistance) && d.positionDistance > largest) largest = d.positionDistance;
+  std::size_t first = 0;
+  while (first < rows.size() && !(rows[first].positionDistance > 0 && std::isfinite(rows[first].positionDistance)))
+    ++first;
+  // Levelled off: grown more than a thousandfold, the distance stops
+  // growing at the size of the scene; the growth ends below a tenth of it.
+  const bool levels = first < rows.size() && largest > 1000 * rows[first].positionDistance;
+  std::size_t end = first;
+  while (end < rows.size() && std::isfinite(rows[end].log10PositionDistance) &&
+         (!levels || rows[end].positionDistance < largest / 10))
+    ++end;
+  if (end - first < 3) return fit;
+  // The sums in long double: a handful of rows of modest size.
+  long double n = 0, st = 0, sy = 0, stt = 0, sty = 0;
+  for (std::size_t i = first; i < end; ++i) {
+    const long double t = static_cast<long double>(rows[i].step) * dt, y = rows[i].log10PositionDistance;
+    n += 1;
+    st += t;
+    sy += y;
+    stt += t * t;
+    sty += t * y;
+  }
+  const long double denominator = n * stt - st * st;
+  if (!(denominator > 0)) return fit;
+  fit.found = true;
+  fit.levelledOff = levels;
+  fit.firstStep = rows[first].step;
+  fit.lastStep = rows[end - 1].step;
+  fit.rows = static_cast<int>(end - first);
+  fit.slope = static_cast<double>((n * sty - st * sy) / denominator);
+  fit.intercept = static_cast<double>((sy - static_cast<long double>(fit.slope) * st) / n);
+  fit.exponent = fit.slope * std::log(10.0);
+  return fit;
+}
+
+std::string GrowthFit::Description() const {
+  if (!found)
+    return "no fit: fewer than three rows of growth with the positions apart";
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "least-squares line of log10 distance against simulated time over %d rows, steps %lld to %lld (from "
+                "the first row with the positions apart%s): slope %.4g per unit time, so the largest Lyapunov "
+                "exponent is about %.4g per unit time (slope × ln 10)",
+                rows, static_cast<long long>(firstStep), static_cast<long long>(lastStep),
+                levelledOff ? " to the last below a tenth of the largest distance, where it levels off" : "", slope,
+                exponent);
+  return text;
 }
 
 TwinRunOutcome RunTwins(Stepper& engineA, Global& a, Stepper& engineB, Global& b, const LawSettings& s,

@@ -49,6 +49,28 @@ struct TwinRunOutcome {
   bool interrupted = false;  // the row callback asked to stop
 };
 
+// The growth of the distance between the twins, fitted: the least-squares
+// line of log10_position_distance against the simulated time over the rows
+// of the growth, from the first row whose positions are apart to the last
+// (or, once the distance has grown more than a thousandfold, to the last
+// before it first reaches a tenth of its largest, where it levels off at
+// the size of the scene). The largest Lyapunov exponent is then estimated
+// as slope × ln 10 per unit of simulated time.
+struct GrowthFit {
+  bool found = false;         // at least three rows of growth
+  std::int64_t firstStep = 0, lastStep = 0;
+  int rows = 0;               // the rows fitted
+  bool levelledOff = false;   // the fit ends where the distance levels off
+  double slope = 0;           // log10 of the distance per unit of time
+  double intercept = 0;       // log10 of the distance at time 0
+  double exponent = 0;        // slope × ln 10
+  // How it was fitted, in a sentence; or why nothing was.
+  std::string Description() const;
+};
+
+// Fits rows made with time step dt (their steps ascending).
+GrowthFit FitGrowth(const std::vector<TwinDivergence>& rows, Extended dt);
+
 // Called with each row; answers whether to go on.
 using TwinRowCallback = std::function<bool(const TwinDivergence&)>;
 

@@ -1,4 +1,5 @@
-// The window's work without the window: snapshots, runs and their history.
+// The window's work without the window: snapshots and their restoring, runs
+// with their history and figures, and what another scene empties.
 #include "session/Workspace.h"
 
 #include <utility>

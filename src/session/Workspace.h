@@ -26,11 +26,6 @@ struct FrontEndScene {
   std::function<FieldTexts()> fields = {};
 };
 
-// Everything the window works on, without the window: the program's state,
-// the step engine, the scene commands on the start file, the last run's
-// history, the trails, the diagnostics series and the snapshots undo keeps.
-// The window asks its questions, calls these operations and shows the state;
-// the taon editor writes through the same session.
 // What to offer before a scene with changes not saved is replaced or closed.
 enum class SaveOffer {
   // Nothing: the figure is shown, and no save would write anything.
@@ -41,12 +36,18 @@ enum class SaveOffer {
   SaveAs,
 };
 
+// Everything the window works on, without the window: the program's state,
+// the step engine, the scene commands on the start file, the last run's
+// history, the trails, the diagnostics series and the snapshots undo keeps.
+// The window asks its questions, calls these operations and shows the state;
+// the taon editor writes through the same session.
 class Workspace {
  public:
   // A workspace on `startFilePath`; `frontEnd` gives what the front end's
   // controls hold, for snapshots and for the settings of each step.
   Workspace(std::string startFilePath, FrontEndScene frontEnd);
 
+  // The program's state.
   Global& State() { return g_; }
   const Global& State() const { return g_; }
   // The engine runs step on (its thread setting, what its steps did).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "ui/DiagnosticsCharts.h"
 #include "ui/ElidedLabel.h"
 #include "ui/SceneNameText.h"
+#include "ui/TwinRunPanel.h"
 #include "ui/UserPrompts.h"
 #include "view/NumberText.h"
 
@@ -74,7 +76,25 @@ DiagnosticsWindow::DiagnosticsWindow(const Global& g, std::function<LawSettings(
   layout->addWidget(verdict_);
   charts_ = new DiagnosticsCharts(this);
   layout->addWidget(charts_, 1);
+  twins_ = new TwinRunPanel(g_, settings_, this);
+  layout->addWidget(twins_);
+  // Saving the plots below them; the recording setting and the export under those.
+  auto* plotButtons = new QHBoxLayout;
+  plotButtons->addStretch(1);
   auto* buttons = new QHBoxLayout;
+  // How often a run keeps its figures, from the next run on.
+  auto* everyLabel = new QLabel(QStringLiteral("&Record every:"), this);
+  every_ = new QComboBox(this);
+  every_->setObjectName(QStringLiteral("RecordEvery"));
+  every_->addItem(QStringLiteral("Automatic"), 0);
+  for (int n : {1, 10, 100, 1000}) every_->addItem(QStringLiteral("%1 step%2").arg(n).arg(n == 1 ? "" : "s"), n);
+  every_->setToolTip(QStringLiteral("Steps between two recorded figures of the next run; automatic starts at every "
+                                    "step, and any setting doubles whenever 2000 are kept"));
+  everyLabel->setBuddy(every_);
+  connect(every_, &QComboBox::currentIndexChanged, this,
+          [this](int) { series_.SetEvery(every_->currentData().toLongLong()); });
+  buttons->addWidget(everyLabel);
+  buttons->addWidget(every_);
   buttons->addStretch(1);
   // Each plot as a picture: PNG, or SVG when the name ends in .svg.
   const char* plotNames[3] = {"SaveDriftPlot", "SaveKineticPlot", "SaveClosestPlot"};
@@ -84,12 +104,13 @@ DiagnosticsWindow::DiagnosticsWindow(const Global& g, std::function<LawSettings(
     auto* save = new QPushButton(plotCaptions[i], this);
     save->setObjectName(QString::fromLatin1(plotNames[i]));
     save->setToolTip(QStringLiteral("Save this plot as a PNG or SVG picture"));
-    buttons->addWidget(save);
+    plotButtons->addWidget(save);
     connect(save, &QPushButton::clicked, this, [this, i] { savePlot(i); });
   }
   export_ = new QPushButton(QStringLiteral("&Export CSV..."), this);
   export_->setObjectName(QStringLiteral("ExportCsv"));
   buttons->addWidget(export_);
+  layout->addLayout(plotButtons);
   layout->addLayout(buttons);
   resize(460, 640);
 

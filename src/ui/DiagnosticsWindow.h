@@ -10,6 +10,7 @@
 #include "model/LawSettings.h"
 #include "session/StepDiagnostics.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -17,6 +18,7 @@ class QTimer;
 namespace orb {
 
 class DiagnosticsCharts;
+class TwinRunPanel;
 class SceneFileDialogs;
 class UserPrompts;
 
@@ -53,6 +55,8 @@ class DiagnosticsWindow : public QWidget {
   std::int64_t shownStep() const { return shownStep_; }
   // The run's recorded series (the workspace's).
   const StepDiagnostics& series() const { return series_; }
+  // The "Twin run" part.
+  TwinRunPanel* twinRun() const { return twins_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -96,7 +100,9 @@ class DiagnosticsWindow : public QWidget {
   QLabel* closest_;
   QLabel* verdict_;
   DiagnosticsCharts* charts_;
+  TwinRunPanel* twins_;
   QPushButton* export_;
+  QComboBox* every_;
 };
 
 }  // namespace orb

@@ -46,7 +46,7 @@ class EditDlgUi {
   QPushButton* Saveas = nullptr;
 
   QLineEdit* EditDT = nullptr;
-  // EditA1, EditB1, EditC1, EditD1, EditF1, EditA2 ... EditF3, the stored order.
+  // The fields of the law parameters ("Edit" and the name), in LawParameters' order.
   std::array<QLineEdit*, 15> parameterFields_{};
   QLineEdit* EditFileName = nullptr;
   QPushButton* OKBtn = nullptr;

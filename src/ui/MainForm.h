@@ -31,12 +31,15 @@ class QLineEdit;
 namespace orb {
 
 class DiagnosticsWindow;
+class MovieExport;
 class HelpWindow;
 class HistoryWindow;
 class RunFrames;
 class RunStatusLine;
 class SamplesMenu;
+class SightMenu;
 class StopWhenDialog;
+class SweepResultsWindow;
 class ThreadsMenu;
 class SceneFileDialogs;
 class TAboutBox;
@@ -113,6 +116,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // View > "Stop When...": the condition runs stop at, and the event the
   // last run stopped at, if it did.
   StopWhenDialog* stopWhenDialog() const { return stopWhen_; }
+  // The last sweep's results opened, if any.
+  SweepResultsWindow* sweepResultsWindow() const { return sweepResults_; }
   const std::optional<StopEvent>& lastStopEvent() const { return stopEvent_; }
 
  private slots:
@@ -150,11 +155,17 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // File > "Samples": opens the sample at this index of its catalog with
   // the law settings it is meant for.
   void SamplesClick(int index);
+  // File > "Open Sweep Results...": a sweep's results as a map; a click on a
+  // point opens its scene with its formula, mode and Cool.
+  void OpenSweep1Click();
+  void openSweepPoint(int row);
   void Null00Click();
   // Exports of the File menu: the drawing area as a PNG picture, the 60 taon
   // slots as CSV text.
   void ExportPicture1Click();
   void ExportListing1Click();
+  // File > "Export Movie...": the next steps or the run until Stop as a movie.
+  void ExportMovie1Click();
   // The commentary memo: its text changed; the focus left it.
   void CommentChange();
   void CommentExit();
@@ -192,6 +203,8 @@ class TMainForm : public QMainWindow, private MainFormUi {
  signals:
   // After every step of a run, before the window's messages are processed.
   void stepCompleted(int stepCount);
+  // A run has ended (Stop, a fault), after its last step.
+  void runEnded();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -283,6 +296,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   HelpWindow* helpWindow_ = nullptr;
   HistoryWindow* historyWindow_ = nullptr;
   StopWhenDialog* stopWhen_ = nullptr;
+  SweepResultsWindow* sweepResults_ = nullptr;
   std::optional<StopEvent> stopEvent_;  // where the last run stopped at its condition
   // Undo of the scene's changes; made after the session and the controls it reads.
   SceneUndo undo_;
@@ -291,7 +305,9 @@ class TMainForm : public QMainWindow, private MainFormUi {
   RunFrames* runFrames_ = nullptr;
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
+  MovieExport* movieExport_ = nullptr;  // File > "Export Movie...", while it records
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
+  SightMenu* sight_ = nullptr;          // View > "Fit on Open", "Follow Centre", "Point Size"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind
   QFont canvasFont_;  // the window's font as the view's labels use it

@@ -20,7 +20,9 @@
 #include "ui/MainForm.h"
 #include "ui/ParameterField.h"
 #include "ui/ShortcutPriority.h"
+#include "ui/PanSplitter.h"
 #include "ui/SamplesMenu.h"
+#include "ui/SightMenu.h"
 #include "ui/SceneNameText.h"
 #include "ui/ThreadsMenu.h"
 
@@ -64,10 +66,12 @@ void TMainForm::connectControls() {
 
   connect(New1, &QAction::triggered, this, &TMainForm::New1Click);
   connect(Open1, &QAction::triggered, this, &TMainForm::Open1Click);
+  connect(OpenSweep1, &QAction::triggered, this, &TMainForm::OpenSweep1Click);
   connect(Save1, &QAction::triggered, this, &TMainForm::Save1Click);
   connect(Saveas1, &QAction::triggered, this, &TMainForm::Saveas1Click);
   connect(ExportPicture1, &QAction::triggered, this, &TMainForm::ExportPicture1Click);
   connect(ExportListing1, &QAction::triggered, this, &TMainForm::ExportListing1Click);
+  connect(ExportMovie1, &QAction::triggered, this, &TMainForm::ExportMovie1Click);
   connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
   connect(Daons1, &QAction::triggered, this, &TMainForm::Daons1Click);
   connect(Spiral1, &QAction::triggered, this, &TMainForm::Spiral1Click);
@@ -91,6 +95,9 @@ void TMainForm::connectControls() {
   threadsMenu_ = new ThreadsMenu(work_.Engine().MachineThreads(), this);
   findChild<QMenu*>(QStringLiteral("View1"))->addMenu(threadsMenu_);
   connect(threadsMenu_, &ThreadsMenu::threadsChosen, this, [this](int threads) { work_.Engine().SetThreads(threads); });
+  // Keeping the scene in sight, after Fit Scene in the View menu.
+  sight_ = new SightMenu(findChild<QMenu*>(QStringLiteral("View1")), FitScene1, this);
+  connect(sight_, &SightMenu::pointSizeChanged, this, [this] { RedrawView(); });
   // The sample scenes, below Open in the File menu.
   samplesMenu_ = new SamplesMenu(
       FindSampleCatalog(InstalledSampleFolder(FileSystemName(QCoreApplication::applicationDirPath()))), this);
@@ -102,6 +109,12 @@ void TMainForm::connectControls() {
   connect(canvas_, &CanvasWidget::mouseReleased, this, &TMainForm::FormMouseUp);
   // The platform's expose comes for the window's surface: watched from the first show on.
   connect(&exposeWatcher_, &ExposeWatcher::exposed, this, [this] { canvas_->requestRealPaint(); });
+  // The grip between the view and Pan moves the border, then the view is laid out as after a resize.
+  connect(panGrip_, &PanSplitter::dragStarted, this, [this] { beginPanDrag(); });
+  connect(panGrip_, &PanSplitter::dragged, this, [this](int dy) {
+    dragPanBorder(dy);
+    FormResize();
+  });
   clientResize_.watch(client_);
   connect(&clientResize_, &ResizeWatcher::resized, this, [this] {
     layoutClientArea();

@@ -1,18 +1,24 @@
 // The exports of the File menu: the drawing area as a PNG picture and the
-// 60 taon slots as CSV text, for use in other programs. Neither changes the
-// scene, its name or the start file; both work in either view and between
-// two steps of a run.
+// 60 taon slots as CSV text, for use in other programs, and a run as a movie
+// (MovieExport). None changes the scene, its name or the start file; the
+// picture and the listing work in either view and between two steps of a
+// run, the movie in the taon view, during a run or starting one.
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 
+#include "render/MovieRecorder.h"
 #include "storage/SceneFile.h"
 #include "ui/CanvasWidget.h"
 #include "ui/MainForm.h"
+#include "ui/MovieExport.h"
+#include "ui/MovieExportDialog.h"
 #include "ui/RunFrames.h"
 #include "ui/SceneNameText.h"
+#include "ui/SightMenu.h"
 #include "ui/UserPrompts.h"
 #include "view/ListingCsv.h"
+#include "view/ViewSettings.h"
 
 namespace orb {
 
@@ -50,6 +56,45 @@ void TMainForm::ExportListing1Click() {
                                                    QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
   if (chosen.isEmpty()) return;
   writeExport(chosen, text.data(), text.size());
+}
+
+void TMainForm::ExportMovie1Click() {
+  // A movie is of taons that move: the figure has no run, and one movie is
+  // recorded at a time.
+  if (g_.SpiralMode || movieExport_) return;
+  static MovieChoice last;  // what was asked the last time, for the next
+  MovieExportDialog dialog(last, canvas_->size(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  last = dialog.choice();
+  const QString chosen = dialogs_.chooseExportFile(this, QStringLiteral("Export Movie"),
+                                                   QStringLiteral("Movies (*.mp4 *.webm)"), QStringLiteral("mp4"));
+  if (chosen.isEmpty()) return;
+  // The view as it stands, about the middle of the movie's frames.
+  MovieSettings settings;
+  settings.spec = {last.width, last.height, last.fps};
+  settings.every = last.every;
+  const int pointSize = sight_ ? sight_->pointSize() : ViewSettings::DefaultPointSize;
+  settings.view = ViewSettingsOf(g_, lawSettings().mode, pointSize);
+  if (Trails1->isChecked()) settings.trailLength = work_.Trails().length();
+  auto* movie = new MovieExport(last, settings, [this] {
+    if (!g_.Stopped) enterIdleControls();  // as Stop does
+  }, this);
+  if (const IoResult opened = movie->open(FileSystemName(chosen), g_); !opened.ok()) {
+    delete movie;
+    showIoError(opened.error);
+    return;
+  }
+  movieExport_ = movie;
+  const auto steps = connect(this, &TMainForm::stepCompleted, movie, [this, movie] { movie->stepMade(g_); });
+  connect(this, &TMainForm::runEnded, movie, [this, movie, steps] {
+    disconnect(steps);
+    const IoResult finished = movie->finish(g_);
+    movieExport_ = nullptr;
+    movie->deleteLater();
+    if (!finished.ok()) showIoError(finished.error);
+  });
+  // The run the movie records, unless one is going.
+  if (g_.Stopped) GoClick();
 }
 
 void TMainForm::writeExport(const QString& chosen, const void* data, std::size_t size) {

@@ -16,9 +16,11 @@
 #include "ui/ResetButton.h"
 #include "ui/RunFrames.h"
 #include "ui/RunStatusLine.h"
+#include "ui/SightMenu.h"
 #include "ui/StopWhenDialog.h"
 #include "ui/UserPrompts.h"
 #include "view/TaonRendering.h"
+#include "view/ViewControls.h"
 
 namespace orb {
 
@@ -73,6 +75,7 @@ void TMainForm::GoClick() {
   finishRun(RunSteps());
   // The last step's figures at once, not at the status line's next look.
   statusLine_->refresh();
+  emit runEnded();
   if (stopEvent_) {
     // The history's last state is the event step: "Go to Event" returns to it.
     if (historyWindow_) History1Click();
@@ -106,6 +109,8 @@ std::int64_t TMainForm::RunSteps() {
   const RunResult run = work_.Run([this, &watch](std::int64_t) {
     if (watch && (stopEvent_ = watch->Check(g_, g_.StepCount))) enterIdleControls();
     if (g_.ShowTime) LTime->setText(QString::number(g_.StepCount));
+    // A tenth of the area's size off the middle, and the pan brings the taons' centre back.
+    if (sight_->followCentre()) CentreOnTaons(g_, drawingArea(), 0.1);
     runFrames_->stepMade();
     if (ShowList->isChecked()) FillListing();
     emit stepCompleted(g_.StepCount);

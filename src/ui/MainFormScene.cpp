@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "session/NonFiniteTaons.h"
+#include "session/SweepResults.h"
 #include "ui/CanvasWidget.h"
 #include "ui/DesignStyle.h"
 #include "ui/DoubleClickLabel.h"
@@ -13,8 +14,11 @@
 #include "ui/MainForm.h"
 #include "ui/ResetButton.h"
 #include "ui/SamplesMenu.h"
+#include "ui/SightMenu.h"
+#include "view/ViewControls.h"
 #include "ui/SceneNameText.h"
 #include "ui/SessionMessageBox.h"
+#include "ui/SweepResultsWindow.h"
 #include "ui/UserPrompts.h"
 
 namespace orb {
@@ -63,6 +67,29 @@ void TMainForm::SamplesClick(int index) {
   openSceneWith(catalog.pathOf(sample), sample.law);
 }
 
+void TMainForm::OpenSweep1Click() {
+  const QString chosen =
+      dialogs_.chooseFileToOpen(this, QStringLiteral("Open Sweep Results"), QStringLiteral("Sweep results (*.csv)"));
+  if (chosen.isEmpty()) return;
+  std::string error;
+  std::optional<SweepTable> table = ReadSweepResults(FileSystemName(chosen), error);
+  if (!table) {
+    prompts_.showError(this, QString::fromStdString(error));
+    return;
+  }
+  delete sweepResults_;
+  sweepResults_ = new SweepResultsWindow(std::move(*table), this);
+  connect(sweepResults_, &SweepResultsWindow::pointChosen, this, &TMainForm::openSweepPoint);
+  sweepResults_->show();
+  sweepResults_->raise();
+}
+
+void TMainForm::openSweepPoint(int row) {
+  if (!sweepResults_ || !maybeSaveChanges()) return;
+  const SweepPoint point = PointOfRow(sweepResults_->table(), row);
+  openSceneWith(point.path, point.law);
+}
+
 void TMainForm::openScene(const QString& chosen) { openSceneFile(FileSystemName(chosen)); }
 
 void TMainForm::openSceneFile(const std::string& path) { openSceneWith(path, std::nullopt); }
@@ -84,6 +111,8 @@ void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSe
   }
   // Within the Open's undo entry, so that undo puts the controls back too.
   if (law) setLawSettings(*law);
+  // The view is kept across Open unless "Fit on Open" is ticked.
+  if (sight_->fitOnOpen()) FitScene(g_, drawingArea());
   showTakenInScene();
   LoadComment();
   undo_.end(QStringLiteral("Open %1").arg(DisplayName(g_.SceneFileName)));

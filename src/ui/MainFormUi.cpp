@@ -39,6 +39,7 @@
 #include "ui/ListingColumns.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
+#include "ui/PanSplitter.h"
 #include "ui/ParameterField.h"
 #include "ui/ParameterKeyFilter.h"
 #include "ui/ResetButton.h"
@@ -101,6 +102,9 @@ void MainFormUi::setupUi(QMainWindow* window) {
   Bevel->hide();
 
   Pan = Place(new QFrame(client_), "Pan", 0, kClientHeight - kPanHeight, kClientWidth, kPanHeight);
+  // Hidden at the design size (layoutClientArea shows it in a taller window).
+  panGrip_ = new PanSplitter(client_);
+  panGrip_->hide();
   Pan->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Pan->setLineWidth(kBevel);
   createPanControls(window);
@@ -309,7 +313,7 @@ void MainFormUi::createParameterFields() {
   for (int group = 0; group < 3; ++group) {
     for (std::size_t row = 0; row < GroupParameterCount; ++row) {
       const std::size_t i = static_cast<std::size_t>(group) * GroupParameterCount + row;
-      // EditA1, EditB1 ... EditF3.
+      // "Edit" and the parameter's name: EditA1 for A1.
       const std::string name = "Edit" + std::string(LawParameters[i].name);
       auto* field = Place(new ParameterField(keyFilter_, Panel1), name.c_str(), 136 + 40 * group,
                           24 * static_cast<int>(row), 25, 21);
@@ -350,10 +354,12 @@ void MainFormUi::createMenus(QMainWindow* window) {
   file->setObjectName(QStringLiteral("File1"));
   item(file, &New1, "New1", QStringLiteral("&New"), QKeySequence(Qt::Key_F2));
   item(file, &Open1, "Open1", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
+  item(file, &OpenSweep1, "OpenSweep1", QStringLiteral("Open S&weep Results..."), QKeySequence());
   item(file, &Save1, "Save1", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
   item(file, &Saveas1, "Saveas1", QStringLiteral("Save &As ..."), QKeySequence());
   item(file, &ExportPicture1, "ExportPicture1", QStringLiteral("Export &Picture..."), QKeySequence());
   item(file, &ExportListing1, "ExportListing1", QStringLiteral("Export &Listing..."), QKeySequence());
+  item(file, &ExportMovie1, "ExportMovie1", QStringLiteral("Export Mo&vie..."), QKeySequence());
   file->addSeparator();
   item(file, &Exit1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
 
@@ -413,13 +419,23 @@ void MainFormUi::createMenus(QMainWindow* window) {
   item(help, &About1, "About1", QStringLiteral("&About"), QKeySequence());
 }
 
+void MainFormUi::beginPanDrag() { panHeightAtDrag_ = Pan->height(); }
+
+void MainFormUi::dragPanBorder(int dy) {
+  panHeightChosen_ = std::max(panHeightAtDrag_ - dy, kPanHeight);
+  layoutClientArea();
+}
+
 void MainFormUi::layoutClientArea() {
   // `Pan` is aligned to the bottom at full width, `Panel1` to Pan's right
   // edge inside its bevel; the drawing area is everything above Pan. A window
   // taller than the design's gives Pan a share of the extra height, so that
   // the listing shows more rows.
   const int w = client_->width(), h = client_->height();
-  const int panHeight = PanHeightFor(h);
+  // The grip's choice, within the design's height and a view of at least the design's.
+  const int panHeight = panHeightChosen_ > 0 ? std::clamp(panHeightChosen_, kPanHeight,
+                                                          std::max(kPanHeight, h - (kClientHeight - kPanHeight)))
+                                             : PanHeightFor(h);
   const int grown = panHeight - kPanHeight;
   Pan->setGeometry(0, h - panHeight, w, panHeight);
   Panel1->setGeometry(w - kBevel - kPanel1Width, kBevel, kPanel1Width, panHeight - 2 * kBevel);
@@ -427,6 +443,9 @@ void MainFormUi::layoutClientArea() {
   PageControl->resize(PageControl->width(), kPagesHeight + grown);
   DaonsTable->resize(DaonsTable->width(), kListingHeight + grown);
   FName->move(FName->x(), kNameTop + grown);
+  panGrip_->setGeometry(0, h - panHeight - PanSplitter::kHeight / 2, w, PanSplitter::kHeight);
+  panGrip_->setVisible(h > kClientHeight);
+  panGrip_->raise();
 
   // The name, the pages, the memo and the listing end just left of Panel1;
   // the listing's value columns share its width.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "view/TrailHistory.h"
+
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -27,12 +29,13 @@ class DoubleClickLabel;
 class LampShape;
 class ListingModel;
 class ParameterField;
+class PanSplitter;
 class ParameterKeyFilter;
 
 // The trail lengths View > "Trail Length" offers, in points (drawings after
 // a step that moved a taon), and the one checked at start.
 inline constexpr std::array<int, 3> kTrailLengths{50, 200, 1000};
-inline constexpr int kDefaultTrailLength = 200;
+inline constexpr int kDefaultTrailLength = static_cast<int>(TrailHistory::DefaultLength);
 
 // What the main window looks like: its controls with their places, sizes,
 // captions, fonts, colours and object names, its menus with their shortcuts
@@ -49,10 +52,16 @@ class MainFormUi {
   // along the bottom at full width, `Panel1` at Pan's right edge, the drawing
   // area above Pan, and the listing, memo and name as wide as Panel1 leaves.
   void layoutClientArea();
+  // The grip between the view and Pan: a drag begins, the border moved by dy.
+  void beginPanDrag();
+  void dragPanBorder(int dy);
 
   // Components, with the names of the design.
   QWidget* client_ = nullptr;
   CanvasWidget* canvas_ = nullptr;
+  PanSplitter* panGrip_ = nullptr;
+  int panHeightChosen_ = 0;  // Pan's height the grip set; 0: the layout's own
+  int panHeightAtDrag_ = 0;
   QFrame* Bevel = nullptr;
   QFrame* Pan = nullptr;
   QFrame* Panel1 = nullptr;
@@ -93,7 +102,7 @@ class MainFormUi {
   QToolButton* DaoForvard = nullptr;
   QToolButton* DaoTeta1 = nullptr;
   QToolButton* DaoPsi1 = nullptr;
-  // EditA1, EditB1, EditC1, EditD1, EditF1, EditA2 ... EditF3: the stored order.
+  // The fields of the law parameters ("Edit" and the name), in LawParameters' order.
   std::array<ParameterField*, 15> groupFields_{};
   ParameterKeyFilter* keyFilter_ = nullptr;  // the keys EditDT and the parameter fields take
   QTimer* Timer = nullptr;                   // the spin timer, 300 ms
@@ -101,10 +110,12 @@ class MainFormUi {
   QMenu* Images = nullptr;
   QAction* New1 = nullptr;
   QAction* Open1 = nullptr;
+  QAction* OpenSweep1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* Saveas1 = nullptr;
   QAction* ExportPicture1 = nullptr;
   QAction* ExportListing1 = nullptr;
+  QAction* ExportMovie1 = nullptr;
   QAction* Exit1 = nullptr;
   // Edit: undo and redo of the scene's changes, and the note that the oldest
   // were dropped to keep within the memory bound (hidden until then).

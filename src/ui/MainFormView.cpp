@@ -8,6 +8,7 @@
 #include "ui/CanvasWidget.h"
 #include "ui/ListingModel.h"
 #include "ui/MainForm.h"
+#include "ui/SightMenu.h"
 #include "view/Projection.h"
 #include "view/ViewControls.h"
 #include "view/ViewSettings.h"
@@ -23,7 +24,7 @@ DrawingArea TMainForm::drawingArea() const { return {Bevel->x(), Bevel->y(), out
 // Through the drawing every picture of the view shares (render/ViewImage.h),
 // so that tgrv's and the module's pictures have the window's pixels.
 void TMainForm::drawTaons() {
-  const TaonLook look{lawSettings().mode, ViewSettings::DefaultPointSize,
+  const TaonLook look{lawSettings().mode, sight_ ? sight_->pointSize() : ViewSettings::DefaultPointSize,
                       Trails1->isChecked() ? &work_.Trails() : nullptr};
   DrawTaonsImage(g_, canvas_->image(), canvas_->dirt(), canvasFont_, drawingArea(), look);
 }

@@ -61,6 +61,12 @@ QString QtSceneFileDialogs::chooseSceneToSave(QWidget* parent) {
 
 QString SceneFileDialogs::chooseExportFile(QWidget*, const QString&, const QString&, const QString&) { return {}; }
 
+QString SceneFileDialogs::chooseFileToOpen(QWidget*, const QString&, const QString&) { return {}; }
+
+QString QtSceneFileDialogs::chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
 QString QtSceneFileDialogs::chooseExportFile(QWidget* parent, const QString& title, const QString& filter,
                                              const QString& defaultSuffix) {
   QFileDialog dialog(parent, title, QString(), filter);

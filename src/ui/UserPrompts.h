@@ -51,6 +51,8 @@ class SceneFileDialogs {
   // Dialogs made for the scene commands alone answer cancelled.
   virtual QString chooseExportFile(QWidget* parent, const QString& title, const QString& filter,
                                    const QString& defaultSuffix);
+  // Another file to read, such as a sweep's results.csv; cancelled unless made for it.
+  virtual QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter);
 };
 
 // QFileDialog dialogs.
@@ -61,6 +63,7 @@ class QtSceneFileDialogs : public SceneFileDialogs {
   // Asks before an existing file is replaced.
   QString chooseExportFile(QWidget* parent, const QString& title, const QString& filter,
                            const QString& defaultSuffix) override;
+  QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter) override;
 };
 
 }  // namespace orb

@@ -33,6 +33,14 @@ class Canvas {
   virtual void moveTo(int x, int y) = 0;
   // A line from the pen position to (x, y) with the pen colour; the end pixel is not drawn.
   virtual void lineTo(int x, int y) = 0;
+  // Lines through `count` points (x, y pairs in `xy`) with the pen colour,
+  // as moveTo the first and lineTo each next one; a surface may draw them
+  // in one go.
+  virtual void polyline(const int* xy, int count) {
+    if (count < 2) return;
+    moveTo(xy[0], xy[1]);
+    for (int i = 1; i < count; ++i) lineTo(xy[2 * i], xy[2 * i + 1]);
+  }
   // Text with its top-left corner at (x, y) in the font colour on an opaque
   // cell of the brush colour.
   virtual void textOut(int x, int y, std::string_view text) = 0;

@@ -1,6 +1,7 @@
 #include "view/TrailHistory.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/ExtendedBits.h"
 #include "view/TaonRendering.h"
@@ -86,19 +87,44 @@ void DrawTrails(const TrailHistory& trails, int taonCount, DisplayMode mode, Can
   const std::size_t n = trails.size();
   if (n < 2) return;
   const int last = std::min(taonCount, MaxTaons);
+  const double length = static_cast<double>(trails.length());
+  // The fade goes in kFadeBands steps, so that a trail is a few polylines,
+  // each of one colour, rather than one line per segment: a segment from the
+  // drawing `age` back has the weight (length − age) / length rounded up to
+  // the next band.
+  constexpr int kFadeBands = 16;
+  const auto band = [&](std::size_t age) {
+    return static_cast<int>(std::ceil((length - static_cast<double>(age)) / length * kFadeBands));
+  };
+  std::vector<int> xy;
+  xy.reserve(2 * n);
   for (int k = 1; k <= last; ++k) {
     const Rgb c = TaonColour(k, taonCount, mode);
+    int runBand = -1;
+    const auto flush = [&] {
+      if (xy.size() >= 4) {
+        canvas.setPenColour(FadedColour(c, static_cast<double>(runBand) / kFadeBands));
+        canvas.polyline(xy.data(), static_cast<int>(xy.size() / 2));
+      }
+      xy.clear();
+    };
+    // From the oldest drawing to the newest; points not shown break the trail.
     for (std::size_t age = n - 1; age >= 1; --age) {
       const TrailHistory::Point& from = trails.at(age, k);
       const TrailHistory::Point& to = trails.at(age - 1, k);
-      if (!from.shown || !to.shown) continue;
-      // By age alone, so that a segment dims step by step as it ages and
-      // the oldest a full history holds is near black.
-      const double length = static_cast<double>(trails.length());
-      canvas.setPenColour(FadedColour(c, (length - static_cast<double>(age)) / length));
-      canvas.moveTo(from.x, from.y);
-      canvas.lineTo(to.x, to.y);
+      if (!from.shown || !to.shown) {
+        flush();
+        continue;
+      }
+      const int b = band(age);
+      if (b != runBand) {
+        flush();
+        runBand = b;
+      }
+      if (xy.empty()) xy.insert(xy.end(), {from.x, from.y});
+      xy.insert(xy.end(), {to.x, to.y});
     }
+    flush();
   }
 }
 

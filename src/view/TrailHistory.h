@@ -18,8 +18,11 @@ namespace orb {
 
 class TrailHistory {
  public:
+  // How many drawings a history keeps unless told otherwise.
+  static constexpr std::size_t DefaultLength = 200;
+
   // A history of the last `length` drawings that moved a taon (at least 2).
-  explicit TrailHistory(std::size_t length = 200);
+  explicit TrailHistory(std::size_t length = DefaultLength);
 
   // Sets how many drawings are kept; the newest stay.
   void setLength(std::size_t length);
@@ -64,9 +67,9 @@ class TrailHistory {
 };
 
 // Draws each taon's trail: lines through its points from the oldest to the
-// newest, in TaonColour of the display mode, fading to black with age: a
-// segment from the drawing `age` back to the next newer one has weight
-// (length − age) / length.
+// newest, in TaonColour of the display mode, fading to black with age in 16
+// bands: a segment from the drawing `age` back to the next newer one has
+// the weight (length − age) / length rounded up to a sixteenth.
 // Points not shown break the trail. The caller clears the view first and
 // draws the squares after, so that the trails lie beneath them.
 void DrawTrails(const TrailHistory& trails, int taonCount, DisplayMode mode, Canvas& canvas);

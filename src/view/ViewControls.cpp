@@ -111,40 +111,57 @@ void MoveToCenter(Global& g) {
 
 namespace {
 
-// Room left free on each side of the fitted picture, and the size of a
-// taon's square, which lies right of and below its pixel.
+// Room left free on each side of the fitted picture, and what a taon takes
+// right of and below its pixel: its square, and while "Show Numbers of
+// Points" is ticked the label written from 2 pixels right and below it
+// ("60" in the window's font is about 12 by 13 pixels), so that the
+// outermost taons' numbers stay in sight too.
 constexpr int kFitMargin = 10;
-constexpr int kSquareSize = 2;
+constexpr int kSquareExtent = 2;
+constexpr int kLabelledExtent = 2 + 14;
 
-}  // namespace
+// Where the present taons with finite places lie in the view as the angles
+// turn it (before Scale and pan): x' across and z' down, as the projection
+// computes them; the screen position is Center + rotated * Scale / 2 + Pan.
+struct ViewSpread {
+  bool any = false;
+  Extended low[2] = {0, 0}, high[2] = {0, 0};
+  Extended sum[2] = {0, 0};
+  int count = 0;
+};
 
-bool FitScene(Global& g, const DrawingArea& area) {
-  const Extended room[2] = {static_cast<Extended>(area.right - area.left - 2 * kFitMargin - kSquareSize),
-                            static_cast<Extended>(area.bottom - area.top - 2 * kFitMargin - kSquareSize)};
-  if (room[0] <= 0 || room[1] <= 0) return false;
-  // The screen position is Center + rotated * Scale / 2 + Pan, with the
-  // rotated x' across and z' down, as the projection computes it.
+ViewSpread SpreadInView(Global& g) {
   BuildViewMatrix(g);
   const Extended(&R)[3][3] = g.RotMatrix;
-  Extended low[2] = {0, 0}, high[2] = {0, 0};
-  bool any = false;
+  ViewSpread v;
   const int last = std::min(g.TaonCount, MaxTaons);
   for (int k = 1; k <= last; ++k) {
     if (!g.TaonPresent[k]) continue;
     const Extended x = g.PlotX[k], y = g.PlotY[k], z = g.PlotZ[k];
-    const Extended across = R[0][0] * x + R[0][1] * y + R[0][2] * z;
-    const Extended down = R[2][0] * x + R[2][1] * y + R[2][2] * z;
-    if (!std::isfinite(across) || !std::isfinite(down)) continue;
-    if (!any) {
-      low[0] = high[0] = across;
-      low[1] = high[1] = down;
-      any = true;
+    const Extended p[2] = {R[0][0] * x + R[0][1] * y + R[0][2] * z, R[2][0] * x + R[2][1] * y + R[2][2] * z};
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1])) continue;
+    for (int axis = 0; axis < 2; ++axis) {
+      v.low[axis] = v.any ? std::min(v.low[axis], p[axis]) : p[axis];
+      v.high[axis] = v.any ? std::max(v.high[axis], p[axis]) : p[axis];
+      v.sum[axis] += p[axis];
     }
-    low[0] = std::min(low[0], across);
-    high[0] = std::max(high[0], across);
-    low[1] = std::min(low[1], down);
-    high[1] = std::max(high[1], down);
+    v.any = true;
+    ++v.count;
   }
+  return v;
+}
+
+}  // namespace
+
+bool FitScene(Global& g, const DrawingArea& area) {
+  const int kTaonExtent = g.ShowNumbers ? kLabelledExtent : kSquareExtent;
+  const Extended room[2] = {static_cast<Extended>(area.right - area.left - 2 * kFitMargin - kTaonExtent),
+                            static_cast<Extended>(area.bottom - area.top - 2 * kFitMargin - kTaonExtent)};
+  if (room[0] <= 0 || room[1] <= 0) return false;
+  const ViewSpread spread = SpreadInView(g);
+  const bool any = spread.any;
+  const Extended(&low)[2] = spread.low;
+  const Extended(&high)[2] = spread.high;
   if (!any) return false;
 
   Extended scale = 0;
@@ -161,10 +178,36 @@ bool FitScene(Global& g, const DrawingArea& area) {
 
   // The middle of the points goes to the middle of the room, so the margins
   // on either side come out equal.
-  const Extended middleX = (static_cast<Extended>(area.left) + area.right - kSquareSize) / 2;
-  const Extended middleY = (static_cast<Extended>(area.top) + area.bottom - kSquareSize) / 2;
+  const Extended middleX = (static_cast<Extended>(area.left) + area.right - kTaonExtent) / 2;
+  const Extended middleY = (static_cast<Extended>(area.top) + area.bottom - kTaonExtent) / 2;
   g.PanX = middleX - g.CenterX - (low[0] + high[0]) / 2 * g.Scale / 2;
   g.PanY = middleY - g.CenterY - (low[1] + high[1]) / 2 * g.Scale / 2;
+  return true;
+}
+
+bool CentreOnTaons(Global& g, const DrawingArea& area, double tolerance) {
+  const int kTaonExtent = g.ShowNumbers ? kLabelledExtent : kSquareExtent;
+  const ViewSpread spread = SpreadInView(g);
+  if (!spread.any || !std::isfinite(g.Scale)) return false;
+  const Extended middle[2] = {(static_cast<Extended>(area.left) + area.right - kTaonExtent) / 2,
+                              (static_cast<Extended>(area.top) + area.bottom - kTaonExtent) / 2};
+  const Extended centre[2] = {spread.sum[0] / spread.count, spread.sum[1] / spread.count};
+  const Extended size[2] = {static_cast<Extended>(area.right - area.left),
+                            static_cast<Extended>(area.bottom - area.top)};
+  const Extended pan[2] = {g.PanX, g.PanY};
+  const Extended origin[2] = {static_cast<Extended>(g.CenterX), static_cast<Extended>(g.CenterY)};
+  Extended wanted[2];
+  bool moved = false;
+  for (int axis = 0; axis < 2; ++axis) {
+    wanted[axis] = middle[axis] - origin[axis] - centre[axis] * g.Scale / 2;
+    if (!std::isfinite(wanted[axis])) return false;
+    // Within the tolerance the picture stands still, so that trails and the eye can follow it.
+    if (fabsl(wanted[axis] - pan[axis]) > tolerance * size[axis]) moved = true;
+  }
+  if (!moved) return false;
+  // Both axes at once: a centre off in one is brought back in both.
+  g.PanX = wanted[0];
+  g.PanY = wanted[1];
   return true;
 }
 

@@ -60,13 +60,20 @@ void ApplyDragRelease(Global& g, DragButton button, int x, int y, bool showSpinT
 // "Move to center": Scale 120 and no pan; the angles stay (the caller redraws).
 void MoveToCenter(Global& g);
 
-// "Fit Scene": Scale and pan chosen so that every present taon's square, as
-// the view angles project it, lies inside `area` with a small margin; the
+// "Fit Scene": Scale and pan chosen so that every present taon's square (and
+// its number label while ShowNumbers is set), as the view angles project
+// it, lies inside `area` with a small margin; the
 // angles stay and the picture keeps its orientation (the sign of Scale). A
 // single point, or points that coincide, keep the Scale and are centred.
 // False, with nothing changed, when no present taon has a finite position or
 // the area is too small to hold one.
 bool FitScene(Global& g, const DrawingArea& area);
+
+// View > "Follow Centre": when the mean place of the present taons, as the
+// view projects it, lies further from the middle of `area` than `tolerance`
+// times the area's width or height, the pan puts it back in the middle
+// (Scale and the angles stay). True when the pan changed.
+bool CentreOnTaons(Global& g, const DrawingArea& area, double tolerance);
 
 // The four hidden pan commands.
 enum class PanDirection { Left, Right, Up, Down };

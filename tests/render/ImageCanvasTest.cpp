@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QImage>
 
-#include "render/HeadlessGui.h"
 #include "render/ImageCanvas.h"
 #include "view/TaonRendering.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 class ImageCanvasTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureGuiApplication(); }
   void SetUp() override {
     image_.fill(0xFF000000u);
     dirt_.markBlack();

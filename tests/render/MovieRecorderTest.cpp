@@ -4,7 +4,6 @@
 
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
-#include "render/HeadlessGui.h"
 #include "render/MovieReader.h"
 #include "render/MovieRecorder.h"
 #include "testkit/TempFolder.h"
@@ -14,7 +13,6 @@ namespace {
 
 class MovieRecorderTest : public testing::TempFolderTest {
  protected:
-  static void SetUpTestSuite() { EnsureGuiApplication(); }
 
   // Records `steps` steps of the easy square, a frame every `every`; keeps
   // the picture of every step as a renderer of the same view draws it.

@@ -5,7 +5,6 @@
 #include <QImage>
 
 #include "figures/SampleScenes.h"
-#include "render/HeadlessGui.h"
 #include "render/SceneRenderer.h"
 #include "view/TaonRendering.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 class SceneRendererTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureGuiApplication(); }
 
   // Four taons of the three groups at known places, depth apart.
   static Global FourTaons() {

@@ -65,7 +65,9 @@ echo "only-installed E Gravoscope - Only under the prefix" >>"$samples/samples.t
 "$prefix/bin/tgrv" new "$prefix/copy.tgrv" --sample only-installed || fail "the installed tgrv does not find the installed samples"
 cmp -s "$prefix/copy.tgrv" "$samples/bound-pair.tgrv" || fail "tgrv new --sample did not copy the sample"
 if [ -n "$python_source" ]; then
-  PYTHONPATH=$prefix/lib/python3/dist-packages /usr/bin/python3 -c "
+  # A module built with the sanitizers needs their runtimes loaded before the interpreter.
+  preload=$(ldd "$prefix/$module/$compiled" | awk '/libasan|libubsan/ {print $3}' | paste -sd: -)
+  LD_PRELOAD=$preload ASAN_OPTIONS=detect_leaks=0 PYTHONPATH=$prefix/lib/python3/dist-packages /usr/bin/python3 -c "
 import sys, orbilume
 scene = orbilume.Scene.sample('only-installed')
 sys.exit(scene.to_bytes() != open('$samples/bound-pair.tgrv', 'rb').read())" ||

@@ -122,3 +122,45 @@ TEST(RunTwins, RowsAreTheComparisonsOfTheStatesTheLiteralLawLeaves) {
 
 }  // namespace
 }  // namespace orb
+
+namespace orb {
+namespace {
+
+// Rows of a distance that grows as 3e-18 · 10^(2 t) until it levels off at
+// 1: the fit takes the growth only, and finds the slope and exponent.
+TEST(FitGrowth, FitsTheGrowthBeforeTheDistanceLevelsOff) {
+  std::vector<TwinDivergence> rows;
+  const Extended dt = 0.01L;
+  for (std::int64_t step = 0; step <= 1000; step += 50) {
+    TwinDivergence d;
+    d.step = step;
+    const Extended t = step * dt;
+    d.positionDistance = step == 0 ? 0 : fminl(3e-18L * powl(10, 2 * t), 1);
+    d.log10PositionDistance = log10l(d.positionDistance);
+    rows.push_back(d);
+  }
+  const GrowthFit fit = FitGrowth(rows, dt);
+  ASSERT_TRUE(fit.found);
+  EXPECT_EQ(fit.firstStep, 50);
+  EXPECT_EQ(fit.lastStep, 800) << "the last below a tenth of 1: t = 8, 3e-2";
+  EXPECT_EQ(fit.rows, 16);
+  EXPECT_NEAR(fit.slope, 2.0, 1e-9);
+  EXPECT_NEAR(fit.intercept, std::log10(3e-18), 1e-9);
+  EXPECT_NEAR(fit.exponent, 2.0 * std::log(10.0), 1e-9);
+  EXPECT_NE(fit.Description().find("steps 50 to 800"), std::string::npos) << fit.Description();
+
+  // Grown less than a thousandfold: every row from the first apart is growth.
+  rows.resize(4);
+  const GrowthFit early = FitGrowth(rows, dt);
+  ASSERT_TRUE(early.found);
+  EXPECT_FALSE(early.levelledOff);
+  EXPECT_EQ(early.lastStep, 150);
+  EXPECT_NEAR(early.slope, 2.0, 1e-9);
+
+  rows.resize(3);
+  EXPECT_FALSE(FitGrowth(rows, dt).found) << "two rows of growth";
+  EXPECT_EQ(FitGrowth(rows, dt).Description().rfind("no fit", 0), 0u);
+}
+
+}  // namespace
+}  // namespace orb

@@ -10,7 +10,6 @@
 #include "ToolFixture.h"
 #include "dynamics/StepScene.h"
 #include "figures/SampleScenes.h"
-#include "render/HeadlessGui.h"
 #include "render/MovieReader.h"
 #include "render/MovieRecorder.h"
 #include "render/SceneRenderer.h"
@@ -23,7 +22,6 @@ using testing::ToolResult;
 
 class RenderTest : public testing::ToolTest {
  protected:
-  static void SetUpTestSuite() { orb::EnsureGuiApplication(); }
   void SetUp() override {
     ToolTest::SetUp();
     scene_ = PathOf("in.tgrv");

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -201,6 +202,21 @@ TEST_F(WatchTest, HiddenDiagnosticsStillRecordTheRunAtRegularSteps) {
   EXPECT_EQ(dialogs_.exportAsked[0].title, QStringLiteral("Export Diagnostics"));
   EXPECT_EQ(readFile(csv).toStdString(), want);
   EXPECT_EQ(diagnostics().findChild<QPushButton*>(QStringLiteral("ExportCsv"))->text(), QStringLiteral("&Export CSV..."));
+}
+
+// "Record every" sets the spacing of the next run's figures.
+TEST_F(WatchTest, RecordEverySetsTheNextRunsSpacing) {
+  open();
+  auto* every = diagnostics().findChild<QComboBox*>(QStringLiteral("RecordEvery"));
+  ASSERT_NE(every, nullptr);
+  EXPECT_EQ(every->currentText(), QStringLiteral("Automatic"));
+  every->setCurrentIndex(every->findText(QStringLiteral("10 steps")));
+  runSteps(35);
+  StepDiagnostics& series = const_cast<StepDiagnostics&>(diagnostics().series());
+  series.Complete();
+  std::vector<std::int64_t> steps;
+  for (const auto& x : series.Samples()) steps.push_back(x.step);
+  EXPECT_EQ(steps, (std::vector<std::int64_t>{0, 10, 20, 30, 35}));
 }
 
 // The window keeps the size it is given however long its figures get (the

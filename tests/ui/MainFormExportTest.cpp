@@ -66,8 +66,8 @@ TEST_F(ExportTest, FileMenuHasBothAfterSaveAsAndBeforeExit) {
   open();
   QStringList texts;
   for (const QAction* a : child<QMenu>("File1")->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-  EXPECT_EQ(texts, QStringList({"&New", "&Open", "Sa&mples", "&Save", "Save &As ...", "Export &Picture...",
-                                "Export &Listing...", "-", "E&xit"}));
+  EXPECT_EQ(texts, QStringList({"&New", "&Open", "Open S&weep Results...", "Sa&mples", "&Save", "Save &As ...",
+                                "Export &Picture...", "Export &Listing...", "Export Mo&vie...", "-", "E&xit"}));
 }
 
 TEST_F(ExportTest, PictureIsTheDrawingAreaInBothViews) {

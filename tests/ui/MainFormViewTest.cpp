@@ -7,7 +7,9 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "figures/SampleScenes.h"
 #include "ui/CanvasWidget.h"
+#include "ui/PanSplitter.h"
 #include "ui/MainFormFixture.h"
 #include "ui/RunStatusLine.h"
 
@@ -232,6 +234,101 @@ TEST_F(ViewTest, PresentingStepsIsNoRealPaintButAResizeIs) {
   EXPECT_EQ(form_->canvasImage().width(), 636);
   EXPECT_EQ(child<QWidget>("Panel1")->x(), 392);
   EXPECT_EQ(child<QWidget>("FName")->width(), 390);
+}
+
+}  // namespace
+}  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+// Whether every present taon's square lies inside the drawing.
+bool AllInSight(const Global& g, const QImage& image) {
+  for (int k = 1; k <= g.TaonCount; ++k) {
+    if (!g.TaonPresent[k]) continue;
+    if (!g.ScreenValid[k] || g.ScreenX[k] < 0 || g.ScreenY[k] < 0 || g.ScreenX[k] + 2 > image.width() ||
+        g.ScreenY[k] + 2 > image.height())
+      return false;
+  }
+  return true;
+}
+
+// The View menu's sight items start off (and at 2 pixels) at each start;
+// "Fit on Open" fits an opened scene that the kept view would lose, and
+// "Point Size" draws squares of the chosen side.
+TEST_F(ViewTest, FitOnOpenAndPointSize) {
+  Global far = MakeEasySquareScene();
+  for (int k = 1; k <= 4; ++k) far.X[k] += 40;  // off the kept view to the right
+  const QString scene = writeScene(QStringLiteral("far.tgrv"), far);
+  start(true);
+  EXPECT_FALSE(child<QAction>("FitOnOpen")->isChecked());
+  EXPECT_FALSE(child<QAction>("FollowCentre")->isChecked());
+  EXPECT_TRUE(child<QAction>("PointSize2")->isChecked());
+
+  dialogs_.openPaths = {scene};
+  triggerAction("Open1");
+  EXPECT_FALSE(AllInSight(g(), form_->canvasImage())) << "the view is kept across Open";
+  child<QAction>("FitOnOpen")->trigger();
+  dialogs_.openPaths = {scene};
+  triggerAction("Open1");
+  EXPECT_TRUE(AllInSight(g(), form_->canvasImage()));
+
+  triggerAction("PointSize4");
+  const int x = g().ScreenX[1], y = g().ScreenY[1];
+  // Taon 1 in Gravoscope: lime, a 4 x 4 square from its pixel.
+  int lit = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) lit += pixel(x + dx, y + dy) == kLime;
+  EXPECT_EQ(lit, 16);
+  restart();
+  EXPECT_TRUE(child<QAction>("PointSize2")->isChecked()) << "no settings file";
+  EXPECT_FALSE(child<QAction>("FitOnOpen")->isChecked());
+}
+
+// "Follow Centre" keeps a drifting scene's centre near the middle during a
+// run; without it the scene leaves the view.
+TEST_F(ViewTest, FollowCentreKeepsADriftingSceneInSight) {
+  Global drifting = MakeEasySquareScene();
+  for (int k = 1; k <= 4; ++k) drifting.U[k] = 200;  // 0.2 a step: out of sight within a few hundred steps
+  writeStartFile(QFile::encodeName(writeScene(QStringLiteral("drift.tgrv"), drifting)));
+  for (bool follow : {false, true}) {
+    SCOPED_TRACE(follow ? "following" : "not following");
+    restart();
+    g().Dt = 0.001L;
+    if (follow) child<QAction>("FollowCentre")->trigger();
+    runSteps(400);
+    EXPECT_EQ(AllInSight(g(), form_->canvasImage()), follow);
+  }
+}
+
+}  // namespace
+}  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+// In a window taller than the design's the grip on Pan's top edge moves the
+// border between the view and the panel; at the design size it is hidden.
+TEST_F(ViewTest, TheGripSharesATallWindowsHeightBetweenViewAndPanel) {
+  start(true);
+  auto* grip = child<PanSplitter>("PanSplitter");
+  ASSERT_NE(grip, nullptr);
+  EXPECT_FALSE(grip->isVisible()) << "the design size keeps its layout";
+  form_->resize(1280, 900);
+  QApplication::processEvents();
+  ASSERT_TRUE(grip->isVisible());
+  auto* pan = child<QFrame>("Pan");
+  const int panBefore = pan->height(), viewBefore = form_->canvasImage().height();
+  const QPoint at = grip->rect().center();
+  QTest::mousePress(grip, Qt::LeftButton, {}, at);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, 150)), grip->mapToGlobal(QPointF(at + QPoint(0, 150))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grip, &move);
+  QTest::mouseRelease(grip, Qt::LeftButton, {}, at + QPoint(0, 150));
+  QApplication::processEvents();
+  EXPECT_EQ(pan->height(), panBefore - 150);
+  EXPECT_EQ(form_->canvasImage().height(), viewBefore + 150);
+  EXPECT_EQ(grip->y() + PanSplitter::kHeight / 2, pan->y()) << "the grip follows the border";
 }
 
 }  // namespace

@@ -249,6 +249,7 @@ TEST_F(ViewControlsTest, FitScenePutsEveryPresentTaonInsideTheArea) {
     SCOPED_TRACE(c.what);
     Global g = g_;
     g.TaonCount = 60;
+    g.ShowNumbers = 1;  // room for the labels too
     g.CenterX = c.centerX;
     g.CenterY = c.centerY;
     g.Scale = c.scale;
@@ -271,9 +272,10 @@ TEST_F(ViewControlsTest, FitScenePutsEveryPresentTaonInsideTheArea) {
     for (int k : {3, 17, 44, 60}) {
       ASSERT_TRUE(g.ScreenValid[k]);
       left = std::min(left, g.ScreenX[k]);
-      right = std::max(right, g.ScreenX[k] + 2);
+      // The square and the number label written 2 pixels right of and below it.
+      right = std::max(right, g.ScreenX[k] + 2 + 14);
       top = std::min(top, g.ScreenY[k]);
-      bottom = std::max(bottom, g.ScreenY[k] + 2);
+      bottom = std::max(bottom, g.ScreenY[k] + 2 + 14);
     }
     EXPECT_GE(left, c.area.left);
     EXPECT_LE(right, c.area.right);
@@ -305,6 +307,13 @@ TEST_F(ViewControlsTest, FitSceneCentresASinglePointAndLeavesAnEmptySceneAlone) 
   ProjectTaons(g_);
   EXPECT_NEAR(g_.ScreenX[4], 301, 1);
   EXPECT_NEAR(g_.ScreenY[4], 100, 1);
+  // With its label shown, square and label are centred: (604 - 16) / 2, (203 - 16) / 2.
+  g_.ShowNumbers = 1;
+  ASSERT_TRUE(FitScene(g_, {0, 0, 604, 203}));
+  ProjectTaons(g_);
+  EXPECT_NEAR(g_.ScreenX[4], 294, 1);
+  EXPECT_NEAR(g_.ScreenY[4], 93, 1);
+  g_.ShowNumbers = 0;
   // An area with no room for a square changes nothing.
   const Global fitted = g_;
   EXPECT_FALSE(FitScene(g_, {0, 0, 20, 20}));

@@ -132,7 +132,7 @@ int RenderCommand(const std::vector<std::string>& words, ToolIo& io) {
 
   orb::Global g;
   if (!LoadScene(io, "render", inPath, g)) return kExitFailure;
-  orb::EnsureGuiApplication();
+  const orb::GuiApplicationScope gui;
   if (png) return WritePicture(io, outPath, g, picture);
 
   orb::MovieRecorder recorder(movie);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/LawSettings.h"
+
+// The results of a parameter sweep (DIR/results.csv) as a map: two setting
+// keys for the axes and a column for the colour, one cell per point; and
+// the scene and law settings of a point, to open it in the window.
+namespace orb {
+
+struct SweepTable {
+  std::string folder;  // the folder results.csv is in
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;  // each as long as the header
+  std::vector<std::string> keys;     // the setting keys: the columns between "point" and "outcome"
+  std::vector<std::string> figures;  // the columns after "file" whose fields are numbers
+  int Column(const std::string& name) const;  // -1 when there is none
+};
+
+// Reads a results.csv (quoted fields as the csv module writes them); the
+// error names what is wrong when it is not one.
+std::optional<SweepTable> ReadSweepResults(const std::string& path, std::string& error);
+
+// A map of one figure over one or two keys. Axis values are the key's texts
+// as the sweep file wrote them, in numeric order when all read as numbers,
+// else in order of first appearance; "" (the point does not set the key)
+// stands for the base scene's value.
+struct SweepMap {
+  std::vector<std::string> xs, ys;  // ys holds one "" with a single key
+  std::vector<int> cells;           // row index per (x, y), x fastest; -1 where no point is
+  std::vector<double> values;       // per row: the figure, NaN where it is not a number
+  double low = 0, high = 0;         // of the finite values
+  int CellAt(std::size_t x, std::size_t y) const { return cells[y * xs.size() + x]; }
+};
+
+// yKey -1: one key.
+SweepMap BuildSweepMap(const SweepTable& t, int xKey, int yKey, int figureColumn);
+
+// The scene file of a row (its "file", under the folder) and the law
+// settings its keys set (formula, mode, cool; the window's defaults else).
+struct SweepPoint {
+  std::string path;
+  LawSettings law;
+  std::string label;  // "point 7: dt=0.001 B1=2 formula=PES"
+};
+SweepPoint PointOfRow(const SweepTable& t, int row);
+
+}  // namespace orb
