@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "model/Extended.h"
 #include "model/Global.h"
 
@@ -16,5 +18,17 @@ Extended KineticEnergy(const Global& g);
 // correctly rounded and so keeps the order: the root of the smallest square
 // is the smallest root.
 Extended ClosestDistance(const Global& g);
+
+// Bounds that hold ClosestDistance(g), from a pass in double precision that
+// is several times faster: the root of the smallest square of differences
+// of the positions rounded to double, widened by 2^-48 of itself and of the
+// largest coordinate, which covers every rounding of that pass many times
+// over. Positions that are not finite, or of a magnitude beyond 2^±100
+// (where double would underflow or overflow), give [0, inf]; so does a
+// scene of fewer than two present taons.
+struct DistanceBounds {
+  Extended low = 0, high = INFINITY;
+};
+DistanceBounds ClosestDistanceBounds(const Global& g);
 
 }  // namespace orb

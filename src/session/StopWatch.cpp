@@ -75,11 +75,19 @@ std::optional<StopEvent> StopWatch::Check(const Global& g, std::int64_t step) co
     event.clause = c;
     bool holds = false;
     switch (c.figure) {
-      case StopFigure::Closest:
-        if (!closest) closest = ClosestDistance(g);
+      case StopFigure::Closest: {
+        // Most steps are decided by the bounds; the exact figure is computed
+        // only when the bound lies between them, or when the clause holds.
+        if (!closest) {
+          const DistanceBounds b = ClosestDistanceBounds(g);
+          const bool below = c.comparison == StopComparison::Below;
+          if (below ? !(b.low < c.bound) : !(b.high > c.bound)) break;
+          closest = ClosestDistance(g);
+        }
         event.value = *closest;
         holds = Meets(*closest, c);
         break;
+      }
       case StopFigure::Kinetic:
         if (!kinetic) kinetic = KineticEnergy(g);
         event.value = *kinetic;
