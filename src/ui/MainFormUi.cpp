@@ -55,6 +55,7 @@ constexpr int kClientWidth = 596, kClientHeight = 385, kPanHeight = 182, kPanel1
 constexpr int kPagesHeight = 152, kListingHeight = 125, kNameTop = 153;
 // The share of the height above the design's that goes to Pan.
 constexpr int kPanShareOfGrowth = 2;  // one half
+constexpr int kFieldsGrowFrom = 800;
 
 // Pan's height for a client area `height` pixels high: the design's, and
 // half of whatever the area has beyond the design's height.
@@ -332,8 +333,8 @@ void MainFormUi::createParameterFields() {
     // The first group's names label the rows: A1 ... F1.
     const std::string label(LawParameters[row].name);
     PlaceLabel(new QLabel(QString::fromStdString(label), Panel1), label.c_str(), 120, y);
-    PlaceLabel(new QLabel(QStringLiteral("2"), Panel1), "", 168, y);
-    PlaceLabel(new QLabel(QStringLiteral("3"), Panel1), "", 208, y);
+    groupLabels_[2 * row] = PlaceLabel(new QLabel(QStringLiteral("2"), Panel1), "", 168, y);
+    groupLabels_[2 * row + 1] = PlaceLabel(new QLabel(QStringLiteral("3"), Panel1), "", 208, y);
   }
   // The fields lie above their labels.
   for (ParameterField* f : groupFields_) f->raise();
@@ -438,7 +439,20 @@ void MainFormUi::layoutClientArea() {
                                              : PanHeightFor(h);
   const int grown = panHeight - kPanHeight;
   Pan->setGeometry(0, h - panHeight, w, panHeight);
-  Panel1->setGeometry(w - kBevel - kPanel1Width, kBevel, kPanel1Width, panHeight - 2 * kBevel);
+  // A window wider than kFieldsGrowFrom gives the parameter fields a share
+  // of the width beyond it (Panel1 grows to the left), so that a 15-digit
+  // value fits its field from 1280 pixels on; narrower, Panel1 keeps its size.
+  const int fieldGrowth = std::max(w - kFieldsGrowFrom, 0) / kPanShareOfGrowth / 3;
+  const int panel1Width = kPanel1Width + 3 * fieldGrowth;
+  Panel1->setGeometry(w - kBevel - panel1Width, kBevel, panel1Width, panHeight - 2 * kBevel);
+  for (int group = 0; group < 3; ++group)
+    for (std::size_t row = 0; row < GroupParameterCount; ++row)
+      groupFields_[static_cast<std::size_t>(group) * GroupParameterCount + row]->setGeometry(
+          136 + (40 + fieldGrowth) * group, 24 * static_cast<int>(row), 25 + fieldGrowth, 21);
+  for (std::size_t row = 0; row < GroupParameterCount; ++row) {
+    groupLabels_[2 * row]->move(168 + fieldGrowth, groupLabels_[2 * row]->y());
+    groupLabels_[2 * row + 1]->move(208 + 2 * fieldGrowth, groupLabels_[2 * row + 1]->y());
+  }
   canvas_->setGeometry(0, 0, w, std::max(h - panHeight, 0));
   PageControl->resize(PageControl->width(), kPagesHeight + grown);
   DaonsTable->resize(DaonsTable->width(), kListingHeight + grown);

@@ -104,6 +104,7 @@ class MainFormUi {
   QToolButton* DaoPsi1 = nullptr;
   // The fields of the law parameters ("Edit" and the name), in LawParameters' order.
   std::array<ParameterField*, 15> groupFields_{};
+  std::array<QLabel*, 10> groupLabels_{};  // "2" and "3" of each row, beside the fields
   ParameterKeyFilter* keyFilter_ = nullptr;  // the keys EditDT and the parameter fields take
   QTimer* Timer = nullptr;                   // the spin timer, 300 ms
 

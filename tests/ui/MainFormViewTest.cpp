@@ -9,6 +9,7 @@
 
 #include "figures/SampleScenes.h"
 #include "ui/CanvasWidget.h"
+#include "ui/FullTextWatcher.h"
 #include "ui/PanSplitter.h"
 #include "ui/MainFormFixture.h"
 #include "ui/RunStatusLine.h"
@@ -329,6 +330,27 @@ TEST_F(ViewTest, TheGripSharesATallWindowsHeightBetweenViewAndPanel) {
   EXPECT_EQ(pan->height(), panBefore - 150);
   EXPECT_EQ(form_->canvasImage().height(), viewBefore + 150);
   EXPECT_EQ(grip->y() + PanSplitter::kHeight / 2, pan->y()) << "the grip follows the border";
+}
+
+}  // namespace
+}  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+// From 1280 pixels wide a full 15-digit parameter value is readable in its
+// field; at the design size it is cut short (its tooltip whole).
+TEST_F(ViewTest, AWideWindowShowsAWhole15DigitParameter) {
+  start(true);
+  auto* field = child<QLineEdit>("EditB2");
+  field->setText(QStringLiteral("1.23456789012345"));
+  EXPECT_NE(ShownFieldText(field), field->text());
+  form_->resize(1280, 900);
+  QApplication::processEvents();
+  EXPECT_EQ(ShownFieldText(field), field->text());
+  // Panel1 keeps the listing beside it and stays inside the window.
+  EXPECT_LE(child<QWidget>("Panel1")->geometry().right(), child<QWidget>("Pan")->width());
+  EXPECT_GT(child<QWidget>("Panel1")->x(), 500);
 }
 
 }  // namespace
