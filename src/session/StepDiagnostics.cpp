@@ -8,7 +8,18 @@
 
 namespace orb {
 
-StepDiagnostics::StepDiagnostics(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 2)) {}
+namespace {
+// Room for the kept states that usually wait for their figures (a copy of
+// the state is some 16 KB); more only when the figures' thread falls behind.
+constexpr std::size_t kUsuallyWaiting = 64;
+}  // namespace
+
+StepDiagnostics::StepDiagnostics(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 2)) {
+  // All the memory the series takes, at once: a long run's samples never
+  // reallocate (the last step may come beyond the bound).
+  samples_.reserve(capacity_ + 1);
+  waiting_.reserve(kUsuallyWaiting);
+}
 
 void StepDiagnostics::Clear() {
   samples_.clear();
