@@ -22,6 +22,7 @@
 #include "ui/FocusLeaveWatcher.h"
 #include "ui/FullTextWatcher.h"
 #include "ui/MainFormUi.h"
+#include "ui/MovieExportDialog.h"
 #include "ui/ResizeWatcher.h"
 #include "ui/SceneUndo.h"
 #include "view/Canvas.h"
@@ -306,6 +307,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   DiagnosticsWindow* diagnostics_ = nullptr;
   ThreadsMenu* threadsMenu_ = nullptr;  // View > "Threads", made with the engine it sets
   MovieExport* movieExport_ = nullptr;  // File > "Export Movie...", while it records
+  MovieChoice movieChoice_;             // what Export Movie was last asked for
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
   SightMenu* sight_ = nullptr;          // View > "Fit on Open", "Follow Centre", "Point Size"
   GoKind goKind_ = GoKind::Ok;

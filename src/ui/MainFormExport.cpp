@@ -62,10 +62,9 @@ void TMainForm::ExportMovie1Click() {
   // A movie is of taons that move: the figure has no run, and one movie is
   // recorded at a time.
   if (g_.SpiralMode || movieExport_) return;
-  static MovieChoice last;  // what was asked the last time, for the next
-  MovieExportDialog dialog(last, canvas_->size(), this);
+  MovieExportDialog dialog(movieChoice_, canvas_->size(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  last = dialog.choice();
+  const MovieChoice last = movieChoice_ = dialog.choice();
   const QString chosen = dialogs_.chooseExportFile(this, QStringLiteral("Export Movie"),
                                                    QStringLiteral("Movies (*.mp4 *.webm)"), QStringLiteral("mp4"));
   if (chosen.isEmpty()) return;
