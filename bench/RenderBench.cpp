@@ -43,7 +43,7 @@ void RenderMovie(benchmark::State& state, int width, int height) {
                             ("orbilume-bench-" + std::to_string(::getpid()) + ".mp4"))
                                .string();
   MovieSettings settings;
-  settings.spec = {width, height, 30};
+  settings.format = {width, height, 30};
   settings.view = TurnedView();
   constexpr int kFrames = 300;
   std::int64_t frames = 0;

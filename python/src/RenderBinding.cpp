@@ -116,7 +116,7 @@ void BindRender(py::module_& m) {
                        std::size_t trails) {
              EnsureGuiApplication();
              MovieSettings s;
-             s.spec = {width, height, fps};
+             s.format = {width, height, fps};
              s.every = every;
              s.view = ViewOf(view);
              s.fit = fit;

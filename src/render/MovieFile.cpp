@@ -94,12 +94,12 @@ std::optional<MovieFile::Codec> MovieFile::CodecFor(std::string_view path) {
   return std::nullopt;
 }
 
-std::string MovieFile::SpecError(const Spec& spec) {
-  if (spec.width < 16 || spec.height < 16 || spec.width > 8192 || spec.height > 8192)
+std::string MovieFile::FormatError(const Format& format) {
+  if (format.width < 16 || format.height < 16 || format.width > 8192 || format.height > 8192)
     return "a movie is 16 to 8192 pixels wide and high";
-  if (spec.width % 2 != 0 || spec.height % 2 != 0)
+  if (format.width % 2 != 0 || format.height % 2 != 0)
     return "a movie's width and height are even numbers (its colour is stored at half the resolution)";
-  if (spec.framesPerSecond < 1 || spec.framesPerSecond > 240) return "a movie has 1 to 240 frames per second";
+  if (format.framesPerSecond < 1 || format.framesPerSecond > 240) return "a movie has 1 to 240 frames per second";
   return {};
 }
 
@@ -115,11 +115,11 @@ IoResult MovieFile::Fail(const std::string& what, int averror) {
   return failure_;
 }
 
-IoResult MovieFile::Open(const std::string& path, const Spec& spec) {
+IoResult MovieFile::Open(const std::string& path, const Format& format) {
   path_ = path;
   const auto codecKind = CodecFor(path);
   if (!codecKind) return Fail("a movie's name ends in .mp4 (H.264) or .webm (VP9)", 0);
-  if (const std::string error = SpecError(spec); !error.empty()) return Fail(error, 0);
+  if (const std::string error = FormatError(format); !error.empty()) return Fail(error, 0);
   const bool h264 = *codecKind == Codec::H264;
   const char* encoderName = h264 ? "libx264" : "libvpx-vp9";
   const AVCodec* codec = avcodec_find_encoder_by_name(encoderName);
@@ -137,12 +137,12 @@ IoResult MovieFile::Open(const std::string& path, const Spec& spec) {
   e.codec = avcodec_alloc_context3(codec);
   if (!e.codec) return Fail("out of memory", AVERROR(ENOMEM));
   AVCodecContext& c = *e.codec;
-  c.width = spec.width;
-  c.height = spec.height;
-  c.time_base = AVRational{1, spec.framesPerSecond};
-  c.framerate = AVRational{spec.framesPerSecond, 1};
+  c.width = format.width;
+  c.height = format.height;
+  c.time_base = AVRational{1, format.framesPerSecond};
+  c.framerate = AVRational{format.framesPerSecond, 1};
   c.pix_fmt = AV_PIX_FMT_YUV420P;
-  c.gop_size = 10 * spec.framesPerSecond;  // a key frame every ten seconds
+  c.gop_size = 10 * format.framesPerSecond;  // a key frame every ten seconds
   c.color_range = AVCOL_RANGE_MPEG;
   c.colorspace = AVCOL_SPC_BT709;
   c.color_primaries = AVCOL_PRI_BT709;
@@ -180,7 +180,7 @@ IoResult MovieFile::Open(const std::string& path, const Spec& spec) {
   if ((status = avformat_write_header(e.format, nullptr)) < 0) return Fail("the header", status);
   e.headerWritten = true;
 
-  e.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB32, spec.width, spec.height, AV_PIX_FMT_YUV420P,
+  e.scaler = sws_getContext(format.width, format.height, AV_PIX_FMT_RGB32, format.width, format.height, AV_PIX_FMT_YUV420P,
                             SWS_BILINEAR, nullptr, nullptr, nullptr);
   e.frame = av_frame_alloc();
   e.packet = av_packet_alloc();
@@ -189,8 +189,8 @@ IoResult MovieFile::Open(const std::string& path, const Spec& spec) {
   const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
   sws_setColorspaceDetails(e.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
   e.frame->format = AV_PIX_FMT_YUV420P;
-  e.frame->width = spec.width;
-  e.frame->height = spec.height;
+  e.frame->width = format.width;
+  e.frame->height = format.height;
   if ((status = av_frame_get_buffer(e.frame, 0)) < 0) return Fail("out of memory", status);
   return {};
 }

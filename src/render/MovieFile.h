@@ -19,24 +19,24 @@ namespace orb {
 class MovieFile {
  public:
   enum class Codec { H264, Vp9 };
-  struct Spec {
+  struct Format {
     int width = 1280, height = 720;  // even, at least 16
     int framesPerSecond = 30;        // 1 to 240
   };
 
   // The codec a file name asks for: ".mp4" H.264, ".webm" VP9 (any case).
   static std::optional<Codec> CodecFor(std::string_view path);
-  // What is wrong with a spec for a movie, or "" when nothing is.
-  static std::string SpecError(const Spec& spec);
+  // What is wrong with a format for a movie, or "" when nothing is.
+  static std::string FormatError(const Format& format);
 
   MovieFile();
   ~MovieFile();
   MovieFile(const MovieFile&) = delete;
   MovieFile& operator=(const MovieFile&) = delete;
 
-  // Checks the target and the spec, opens the encoder and the temporary
+  // Checks the target and the format, opens the encoder and the temporary
   // beside the target, and writes the file's header.
-  IoResult Open(const std::string& path, const Spec& spec);
+  IoResult Open(const std::string& path, const Format& format);
   // Adds one frame: width x height pixels of 32 bits, 0xffRRGGBB in the
   // machine's byte order (QImage::Format_RGB32), rows `stride` bytes apart.
   IoResult AddFrame(const std::uint8_t* pixels, std::ptrdiff_t stride);

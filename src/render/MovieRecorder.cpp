@@ -20,7 +20,7 @@ std::string FrameFileName(std::int64_t n) {
 }
 
 MovieRecorder::MovieRecorder(const MovieSettings& settings)
-    : settings_(settings), view_(settings.view), renderer_(settings.spec.width, settings.spec.height) {
+    : settings_(settings), view_(settings.view), renderer_(settings.format.width, settings.format.height) {
   if (settings_.every < 1) settings_.every = 1;
   if (settings_.trailLength > 0) trails_.emplace(settings_.trailLength);
 }
@@ -40,7 +40,7 @@ IoResult MovieRecorder::Open(const std::string& path, const Global& start) {
   }
   if (*target == Target::Movie) {
     movie_ = std::make_unique<MovieFile>();
-    if (IoResult opened = movie_->Open(path, settings_.spec); !opened.ok()) return failure_ = opened;
+    if (IoResult opened = movie_->Open(path, settings_.format); !opened.ok()) return failure_ = opened;
   } else {
     folder_ = path.back() == '/' ? path : path + "/";
   }

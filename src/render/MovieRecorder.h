@@ -18,7 +18,7 @@ namespace orb {
 // `every` steps, the frame rate, and trails of the last `trailLength` steps
 // (0: none).
 struct MovieSettings {
-  MovieFile::Spec spec;
+  MovieFile::Format format;
   std::int64_t every = 1;
   ViewSettings view;
   bool fit = false;  // Scale and pan chosen at the first frame so that every taon shows

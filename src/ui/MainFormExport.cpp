@@ -70,7 +70,7 @@ void TMainForm::ExportMovie1Click() {
   if (chosen.isEmpty()) return;
   // The view as it stands, about the middle of the movie's frames.
   MovieSettings settings;
-  settings.spec = {last.width, last.height, last.fps};
+  settings.format = {last.width, last.height, last.fps};
   settings.every = last.every;
   const int pointSize = sight_ ? sight_->pointSize() : ViewSettings::DefaultPointSize;
   settings.view = ViewSettingsOf(g_, lawSettings().mode, pointSize);

@@ -80,7 +80,7 @@ TEST_F(MovieFileTest, AnUnfinishedMovieLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST_F(MovieFileTest, RefusesWhatNoMovieCanBeBeforeMakingAnything) {
-  struct Case { std::string path; MovieFile::Spec spec; const char* reason; };
+  struct Case { std::string path; MovieFile::Format format; const char* reason; };
   const Case cases[] = {
       {PathOf("odd.mp4"), {95, 64, 30}, "even"},
       {PathOf("small.webm"), {8, 8, 30}, "16 to 8192"},
@@ -91,7 +91,7 @@ TEST_F(MovieFileTest, RefusesWhatNoMovieCanBeBeforeMakingAnything) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     MovieFile movie;
-    const IoResult opened = movie.Open(c.path, c.spec);
+    const IoResult opened = movie.Open(c.path, c.format);
     EXPECT_FALSE(opened.ok());
     EXPECT_NE(opened.error.find(c.reason), std::string::npos) << opened.error;
     EXPECT_FALSE(Add(movie, Frame(0)).ok());

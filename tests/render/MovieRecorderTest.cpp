@@ -19,7 +19,7 @@ class MovieRecorderTest : public testing::TempFolderTest {
   void Record(const std::string& target, const MovieSettings& settings, int steps, bool lastState) {
     Global g = MakeEasySquareScene();
     MovieRecorder recorder(settings);
-    SceneRenderer reference(settings.spec.width, settings.spec.height);
+    SceneRenderer reference(settings.format.width, settings.format.height);
     ASSERT_TRUE(recorder.Open(target, g).ok());
     pictures_.assign(1, reference.render(g, recorder.View()).copy());
     Stepper engine;
@@ -43,7 +43,7 @@ class MovieRecorderTest : public testing::TempFolderTest {
 
 TEST_F(MovieRecorderTest, NumberedPicturesOfEveryKthStepAndOnRequestTheLastState) {
   MovieSettings settings;
-  settings.spec = {160, 120, 30};
+  settings.format = {160, 120, 30};
   settings.every = 300;
   settings.view.scale = 90;
   settings.view.showNumbers = true;
@@ -69,7 +69,7 @@ TEST_F(MovieRecorderTest, NumberedPicturesOfEveryKthStepAndOnRequestTheLastState
 
 TEST_F(MovieRecorderTest, AMovieHasAFrameForEveryKthStepInTheFittedView) {
   MovieSettings settings;
-  settings.spec = {128, 96, 24};
+  settings.format = {128, 96, 24};
   settings.every = 50;
   settings.fit = true;
   settings.view.pointSize = 6;  // squares large enough to keep their colour in 4:2:0

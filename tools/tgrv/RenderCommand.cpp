@@ -115,13 +115,13 @@ int RenderCommand(const std::vector<std::string>& words, ToolIo& io) {
                       outPath + ": a movie's name ends in .mp4 or .webm and a picture's in .png; numbered "
                                 "pictures go to an existing folder");
   orb::MovieSettings movie;
-  movie.spec = {picture.width, picture.height, static_cast<int>(fps)};
+  movie.format = {picture.width, picture.height, static_cast<int>(fps)};
   movie.every = every;
   movie.view = picture.view;
   movie.fit = picture.fit;
   movie.trailLength = picture.trails;
   if (target == orb::MovieRecorder::Target::Movie) {
-    if (const std::string error = orb::MovieFile::SpecError(movie.spec); !error.empty())
+    if (const std::string error = orb::MovieFile::FormatError(movie.format); !error.empty())
       return UsageError(io, "render", "--size " + std::to_string(picture.width) + "x" +
                                           std::to_string(picture.height) + ", --fps " + std::to_string(fps) + ": " +
                                           error);
