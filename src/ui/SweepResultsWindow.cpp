@@ -135,7 +135,10 @@ SweepResultsWindow::SweepResultsWindow(SweepTable table, QWidget* parent)
     s->attachAxis(xAxis_);
     s->attachAxis(yAxis_);
   }
+  // The view made its own chart at first; setChart only lets go of it.
+  QChart* first = lineView_->chart();
   lineView_->setChart(chart);
+  delete first;
   lineView_->setObjectName(QStringLiteral("SweepLine"));
   lineView_->setMinimumSize(320, 240);
 
