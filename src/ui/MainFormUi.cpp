@@ -40,9 +40,11 @@
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
 #include "ui/PanSplitter.h"
+#include "ui/PanelScaler.h"
 #include "ui/ParameterField.h"
 #include "ui/ParameterKeyFilter.h"
 #include "ui/ResetButton.h"
+#include "view/PanelScale.h"
 
 namespace orb {
 
@@ -55,7 +57,7 @@ constexpr int kClientWidth = 596, kClientHeight = 385, kPanHeight = 182, kPanel1
 constexpr int kPagesHeight = 152, kListingHeight = 125, kNameTop = 153;
 // The share of the height above the design's that goes to Pan.
 constexpr int kPanShareOfGrowth = 2;  // one half
-constexpr int kFieldsGrowFrom = 800;
+constexpr int kFieldsGrowFrom = kPanelGrowsFrom;
 
 // Pan's height for a client area `height` pixels high: the design's, and
 // half of whatever the area has beyond the design's height.
@@ -117,6 +119,7 @@ void MainFormUi::setupUi(QMainWindow* window) {
   createPanel1Controls(window);
   createViewButtons();
   createParameterFields();
+  panelScaler_ = new PanelScaler(Panel1);
   createMenus(window);
 
   Timer = new QTimer(window);
@@ -439,19 +442,24 @@ void MainFormUi::layoutClientArea() {
                                              : PanHeightFor(h);
   const int grown = panHeight - kPanHeight;
   Pan->setGeometry(0, h - panHeight, w, panHeight);
-  // A window wider than kFieldsGrowFrom gives the parameter fields a share
-  // of the width beyond it (Panel1 grows to the left), so that a 15-digit
-  // value fits its field from 1280 pixels on; narrower, Panel1 keeps its size.
+  // A window wider than kFieldsGrowFrom grows Panel1's controls and fonts
+  // (PanelScaleFor) and gives the parameter fields a share of the width
+  // beyond it besides (Panel1 grows to the left), so that a 15-digit value
+  // fits its field from 1280 pixels on; narrower, Panel1 keeps its design.
+  const double scale = PanelScaleFor(w, panHeight);
+  panelScaler_->apply(scale);
+  auto scaled = [scale](int designLength) { return ScaledLength(designLength, scale); };
   const int fieldGrowth = std::max(w - kFieldsGrowFrom, 0) / kPanShareOfGrowth / 3;
-  const int panel1Width = kPanel1Width + 3 * fieldGrowth;
+  const int panel1Width = scaled(kPanel1Width) + 3 * fieldGrowth;
   Panel1->setGeometry(w - kBevel - panel1Width, kBevel, panel1Width, panHeight - 2 * kBevel);
   for (int group = 0; group < 3; ++group)
     for (std::size_t row = 0; row < GroupParameterCount; ++row)
       groupFields_[static_cast<std::size_t>(group) * GroupParameterCount + row]->setGeometry(
-          136 + (40 + fieldGrowth) * group, 24 * static_cast<int>(row), 25 + fieldGrowth, 21);
+          scaled(136) + (scaled(40) + fieldGrowth) * group, scaled(24 * static_cast<int>(row)),
+          scaled(25) + fieldGrowth, scaled(21));
   for (std::size_t row = 0; row < GroupParameterCount; ++row) {
-    groupLabels_[2 * row]->move(168 + fieldGrowth, groupLabels_[2 * row]->y());
-    groupLabels_[2 * row + 1]->move(208 + 2 * fieldGrowth, groupLabels_[2 * row + 1]->y());
+    groupLabels_[2 * row]->move(scaled(168) + fieldGrowth, groupLabels_[2 * row]->y());
+    groupLabels_[2 * row + 1]->move(scaled(208) + 2 * fieldGrowth, groupLabels_[2 * row + 1]->y());
   }
   canvas_->setGeometry(0, 0, w, std::max(h - panHeight, 0));
   PageControl->resize(PageControl->width(), kPagesHeight + grown);

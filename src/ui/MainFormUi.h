@@ -30,6 +30,7 @@ class LampShape;
 class ListingModel;
 class ParameterField;
 class PanSplitter;
+class PanelScaler;
 class ParameterKeyFilter;
 
 // The trail lengths View > "Trail Length" offers, in points (drawings after
@@ -105,6 +106,7 @@ class MainFormUi {
   // The fields of the law parameters ("Edit" and the name), in LawParameters' order.
   std::array<ParameterField*, 15> groupFields_{};
   std::array<QLabel*, 10> groupLabels_{};  // "2" and "3" of each row, beside the fields
+  PanelScaler* panelScaler_ = nullptr;       // grows Panel1's controls and fonts in a larger window
   ParameterKeyFilter* keyFilter_ = nullptr;  // the keys EditDT and the parameter fields take
   QTimer* Timer = nullptr;                   // the spin timer, 300 ms
 

@@ -19,6 +19,7 @@
 #include "ui/ListingModel.h"
 #include "ui/ResetButton.h"
 #include "ui/MainFormFixture.h"
+#include "view/PanelScale.h"
 
 namespace orb::test {
 namespace {
@@ -155,9 +156,15 @@ TEST_F(ReadableTextTest, ALargerWindowShowsMoreRowsAndASmallerOneIsRefused) {
   EXPECT_GT(canvas->height(), 2 * 203) << "the drawing area keeps the larger share";
   EXPECT_EQ(canvas->geometry().bottom() + 1, pan->y());
   EXPECT_EQ(pan->geometry().bottom() + 1, form_->centralWidget()->height());
-  // The name stays just below the pages, Panel1's controls at their places.
+  // The name stays just below the pages; Panel1's controls keep their design
+  // places and sizes grown by the panel's scale, their fonts with them.
   EXPECT_EQ(name->y(), child<QWidget>("PageControl")->geometry().bottom() + 2);
-  EXPECT_EQ(child<QWidget>("Go")->geometry(), QRect(91, 152, 54, 25));
+  const double scale = PanelScaleFor(form_->centralWidget()->width(), pan->height());
+  EXPECT_GT(scale, 1.2);
+  auto* go = child<QWidget>("Go");
+  EXPECT_EQ(go->geometry(), QRect(ScaledLength(91, scale), ScaledLength(152, scale), ScaledLength(54, scale),
+                                  ScaledLength(25, scale)));
+  EXPECT_EQ(child<QWidget>("Label1")->font().pixelSize(), ScaledLength(13, scale));
 
   // Back at the design size everything is where it was; below it the window
   // keeps the design size, so that nothing overlaps.
@@ -165,6 +172,8 @@ TEST_F(ReadableTextTest, ALargerWindowShowsMoreRowsAndASmallerOneIsRefused) {
   EXPECT_EQ(pan->geometry(), designPan);
   EXPECT_EQ(name->geometry(), designName);
   EXPECT_EQ(table->geometry(), designTable);
+  EXPECT_EQ(go->geometry(), QRect(91, 152, 54, 25));
+  EXPECT_EQ(child<QWidget>("Label1")->font().pixelSize(), 13);
   resizeOuter(500, 300);
   EXPECT_EQ(form_->centralWidget()->size(), QSize(596, 385));
   EXPECT_EQ(pan->geometry(), designPan);
