@@ -119,6 +119,7 @@ SweepResultsWindow::SweepResultsWindow(SweepTable table, QWidget* parent)
   yKey_->setObjectName(QStringLiteral("SweepYKey"));
   figure_->setObjectName(QStringLiteral("SweepFigure"));
   hint_->setObjectName(QStringLiteral("SweepHint"));
+  hint_->setWordWrap(true);  // the window keeps its width
   for (const std::string& key : table_.keys) xKey_->addItem(QString::fromStdString(key));
   yKey_->addItem(QStringLiteral("(none)"));
   for (const std::string& key : table_.keys) yKey_->addItem(QString::fromStdString(key));
