@@ -48,6 +48,9 @@ RESULT_COLUMNS = FIGURE_COLUMNS + RUN_COLUMNS
 # A point's series with --every K, the columns of tgrv run --diagnostics.
 SERIES_HEADER = "step,kinetic,potential,total,drift,px,py,pz,closest_k,closest_j,closest_distance,conserved"
 IDENTITY_FILE = "sweep.json"
+# The base scene's record, once: every point's start is it with the point's
+# settings, so a point can be replayed from its start.
+BASE_FILE = "base.tgrv"
 POINTS_FOLDER = "points"
 # results.csv is rewritten after a batch of points unless the last rewrite
 # took longer than this share of the time since: a large table is then
@@ -288,7 +291,7 @@ def _kind(mode):
 def check_output_folder(sweep, out_dir):
     """Refuses, before anything is read or started, an output folder that
     holds something other than a regular file where the sweep reads or
-    writes one (sweep.json, results.csv, a point file; links followed) or
+    writes one (sweep.json, results.csv, base.tgrv, a point file; links followed) or
     other than a folder where it keeps points/. Reading a FIFO there would
     block for ever, and a device would be found only at the end."""
 
@@ -305,7 +308,7 @@ def check_output_folder(sweep, out_dir):
         return
     if not stat.S_ISDIR(folder):
         raise OutputFolderError(f"{out_dir}: {_kind(folder)}, not a folder")
-    for name in (IDENTITY_FILE, RESULTS_FILE):
+    for name in (IDENTITY_FILE, RESULTS_FILE, BASE_FILE):
         mode = status(os.path.join(out_dir, name))
         if mode is not None and not stat.S_ISREG(mode):
             raise OutputFolderError(f"{os.path.join(out_dir, name)}: {_kind(mode)}, not a regular file")
@@ -349,6 +352,11 @@ def prepare_output(sweep, out_dir, every=None):
     if earlier is None:
         text = json.dumps(identity, indent=2, sort_keys=True) + "\n"
         write_file_atomically(path, text.encode("utf-8"))
+    # The identity holds the base record's digest: a folder of this sweep
+    # made before base.tgrv was written gets it now; one that has it keeps it.
+    base = os.path.join(out_dir, BASE_FILE)
+    if not os.path.exists(base):
+        write_file_atomically(base, sweep.base_record)
 
 
 def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):

@@ -107,6 +107,8 @@ def test_sweep_on_a_local_cluster_resumes_and_does_not_depend_on_the_workers(tmp
     for number, (record, outcome) in enumerate(expected, start=1):
         assert (out / "points" / f"{number:05d}.tgrv").read_bytes() == record
         assert rows[number][6] == outcome
+    # The base scene is kept beside the points, byte for byte, to replay any point from its start.
+    assert (out / "base.tgrv").read_bytes() == (tmp_path / "base.tgrv").read_bytes()
     # The faulting point keeps the scene as it was before its first step.
     faulted = orbilume.Scene.open(out / "points" / "00009.tgrv")
     assert np.array_equal(faulted.positions, base.positions)
@@ -162,7 +164,8 @@ def test_sweeps_refused_before_a_cluster_starts(tmp_path):
     # What the output folder holds in place of the sweep's files: refused, never read.
     sweep_path = tmp_path / "sweep.toml"
     sweep_path.write_text('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [0.001, 0.002]\n')
-    specials = [("results.csv", os.mkfifo), ("sweep.json", os.mkfifo), ("points/00002.tgrv", os.mkfifo)]
+    specials = [("results.csv", os.mkfifo), ("sweep.json", os.mkfifo), ("base.tgrv", os.mkfifo),
+                ("points/00002.tgrv", os.mkfifo)]
     if os.geteuid() == 0:
         specials.append(("results.csv", lambda path: os.mknod(path, 0o600 | stat.S_IFCHR, os.makedev(1, 3))))
     for name, make in specials:

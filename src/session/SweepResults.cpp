@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "model/LawParameters.h"
 #include "session/DecimalValue.h"
 #include "storage/ExtendedCodec.h"
+#include "storage/SceneFile.h"
 
 namespace orb {
 
@@ -93,6 +96,8 @@ std::optional<SweepTable> ReadSweepResults(const std::string& path, std::string&
   SweepTable t;
   const std::size_t slash = path.find_last_of('/');
   t.folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(t.folder + "/base.tgrv", ignored)) t.base = t.folder + "/base.tgrv";
   std::size_t at = 0;
   if (!NextRecord(text, at, t.header) || t.header.empty() || t.header[0] != "point") {
     error = path + ": not the results of a sweep (the first column is not 'point')";
@@ -160,6 +165,42 @@ SweepPoint PointOfRow(const SweepTable& t, int row) {
     if (key == "cool") p.law.Cool = v == "true";
   }
   return p;
+}
+
+std::optional<SceneRecord> PointStart(const SweepTable& t, int row, std::string& error) {
+  if (t.base.empty()) {
+    error = t.folder + " holds no base.tgrv";
+    return std::nullopt;
+  }
+  SceneRecord start;
+  if (const IoResult read = ReadSceneRecord(t.base, start); !read.ok()) {
+    error = t.base + ": cannot be read as a scene";
+    return std::nullopt;
+  }
+  const auto& fields = t.rows[static_cast<std::size_t>(row)];
+  for (const std::string& key : t.keys) {
+    std::size_t offset = 0;
+    if (key == "dt") {
+      offset = record::Dt;
+    } else {
+      const auto* p = std::find_if(LawParameters.begin(), LawParameters.end(),
+                                   [&key](const LawParameter& lp) { return lp.name == key; });
+      if (p == LawParameters.end()) continue;  // formula, mode, cool: law settings
+      offset = record::Parameters + 10 * static_cast<std::size_t>(p - LawParameters.begin());
+    }
+    const std::string& value = fields[static_cast<std::size_t>(t.Column(key))];
+    if (value.empty()) continue;  // the base scene's value stands
+    // The sweep file may group digits with "_", as its format allows.
+    std::string digits = value;
+    std::erase(digits, '_');
+    const DecimalParse parsed = ParseDecimalText(digits);
+    if (!parsed.bytes) {
+      error = "point " + fields[0] + ": " + key + " = " + value + " is no number";
+      return std::nullopt;
+    }
+    std::copy(parsed.bytes->begin(), parsed.bytes->end(), start.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+  return start;
 }
 
 }  // namespace orb

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/LawSettings.h"
+#include "storage/SceneRecord.h"
 
 // The results of a parameter sweep (DIR/results.csv) as a map: two setting
 // keys for the axes and a column for the colour, one cell per point; and
@@ -13,6 +14,9 @@ namespace orb {
 
 struct SweepTable {
   std::string folder;  // the folder results.csv is in
+  // The sweep's base scene (folder/base.tgrv); "" when the folder holds none
+  // as a regular file (results made by a sweep that did not write it).
+  std::string base;
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;  // each as long as the header
   std::vector<std::string> keys;     // the setting keys: the columns between "point" and "outcome"
@@ -47,5 +51,13 @@ struct SweepPoint {
   std::string label;  // "point 7: dt=0.001 B1=2 formula=PES"
 };
 SweepPoint PointOfRow(const SweepTable& t, int row);
+
+// The scene a row's run started from: the base scene's record with the row's
+// dt and law parameters (their decimal texts, "_" between digits left out,
+// read exactly to 80 bits) in place; stepped as many times as the sweep
+// did, under PointOfRow's law settings, it is the row's final scene bit for
+// bit. Nothing, with the error saying why, when the table has no base scene,
+// it cannot be read or a key's text is no number.
+std::optional<SceneRecord> PointStart(const SweepTable& t, int row, std::string& error);
 
 }  // namespace orb

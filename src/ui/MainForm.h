@@ -223,7 +223,10 @@ class TMainForm : public QMainWindow, private MainFormUi {
   // Start-up and the scene commands.
   void FormCreate();
   // openScene, and once the scene is taken in, the law settings `law` when given.
-  void openSceneWith(const std::string& path, const std::optional<LawSettings>& law);
+  // With `record`, the scene opened under the file's name is that record
+  // instead of the file's (a sweep point's start).
+  void openSceneWith(const std::string& path, const std::optional<LawSettings>& law,
+                     const std::optional<SceneRecord>& record = std::nullopt);
   // Save As with a name asked for; true when the scene was saved.
   bool SaveSceneAs();
   // After New or Open took a scene in: the controls, the view, the listing

@@ -86,20 +86,34 @@ void TMainForm::OpenSweep1Click() {
 
 void TMainForm::openSweepPoint(int row) {
   if (!sweepResults_ || !maybeSaveChanges()) return;
-  const SweepPoint point = PointOfRow(sweepResults_->table(), row);
-  openSceneWith(point.path, point.law);
+  const SweepTable& table = sweepResults_->table();
+  const SweepPoint point = PointOfRow(table, row);
+  // With the sweep's base scene the point opens as its run started, to be
+  // replayed and rewound; results made without one give the final scene.
+  std::optional<SceneRecord> start;
+  if (!table.base.empty()) {
+    std::string error;
+    start = PointStart(table, row, error);
+    if (!start) {
+      prompts_.showError(this, QString::fromStdString(error));
+      return;
+    }
+  }
+  openSceneWith(point.path, point.law, start);
 }
 
 void TMainForm::openScene(const QString& chosen) { openSceneFile(FileSystemName(chosen)); }
 
 void TMainForm::openSceneFile(const std::string& path) { openSceneWith(path, std::nullopt); }
 
-void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSettings>& law) {
+void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSettings>& law,
+                              const std::optional<SceneRecord>& record) {
   SceneToOpen scene;
   if (const Outcome<OpenResult> read = session_.ReadSceneToOpen(path, scene); read.result != OpenResult::Read) {
     ShowSessionMessage(prompts_, this, read.message);
     return;
   }
+  if (record) scene.record = *record;
   // Text typed for the current scene is offered for saving under its own
   // name before the new scene's commentary replaces it.
   askBeforeCommentIsReplaced(path);

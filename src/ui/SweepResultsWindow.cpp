@@ -119,6 +119,7 @@ SweepResultsWindow::SweepResultsWindow(SweepTable table, QWidget* parent)
   yKey_->setObjectName(QStringLiteral("SweepYKey"));
   figure_->setObjectName(QStringLiteral("SweepFigure"));
   hint_->setObjectName(QStringLiteral("SweepHint"));
+  hint_->setWordWrap(true);  // the window keeps its width
   for (const std::string& key : table_.keys) xKey_->addItem(QString::fromStdString(key));
   yKey_->addItem(QStringLiteral("(none)"));
   for (const std::string& key : table_.keys) yKey_->addItem(QString::fromStdString(key));
@@ -221,10 +222,14 @@ void SweepResultsWindow::rebuild() {
     mapView_->display(&map_, QString::fromStdString(table_.header[static_cast<std::size_t>(x)]),
                    QString::fromStdString(table_.header[static_cast<std::size_t>(y)]));
   }
-  hint_->setText(QStringLiteral("%1 from %2 (dark) to %3 (light); grey: not a number. A click opens the point's "
-                                "scene with its formula, mode and Cool.")
+  const QString opens =
+      table_.base.empty()
+          ? QStringLiteral("A click opens the point's final scene (these results hold no base.tgrv to start it from)")
+          : QStringLiteral("A click opens the point's scene as its run started, to replay and rewind it");
+  hint_->setText(QStringLiteral("%1 from %2 (dark) to %3 (light); grey: not a number. %4, with its formula, mode and "
+                                "Cool.")
                      .arg(QString::fromStdString(figure), QString::number(map_.low, 'g', 6),
-                          QString::number(map_.high, 'g', 6)));
+                          QString::number(map_.high, 'g', 6), opens));
 }
 
 }  // namespace orb

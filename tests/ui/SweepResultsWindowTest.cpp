@@ -1,4 +1,7 @@
+#include <cstdlib>
+
 #include <QDir>
+#include <QLabel>
 
 #include "figures/SampleScenes.h"
 #include "testkit/DynamicsFixtures.h"
@@ -9,13 +12,17 @@ namespace orb::test {
 namespace {
 
 // A sweep's output folder: two points of a grid over dt and B1 and one with
-// "PES", "taoscope" and Cool; each point file a scene of its own.
+// "PES", "taoscope" and Cool; each point file a scene of its own, and the
+// base scene the points started from.
 class SweepResultsWindowTest : public MainFormTest {
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
     writeStartFile(QFile::encodeName(path(QStringLiteral("gone.tgrv"))));
     QDir(path(QString())).mkpath(QStringLiteral("out/points"));
+    base_ = MakeSixtyTaonScene();
+    base_.Y[2] = base_.YNext[2] = base_.PlotY[2] = -0.375L;
+    writeScene(QStringLiteral("out/base.tgrv"), base_);
     for (int n = 1; n <= 3; ++n) {
       Global g = MakeSixtyTaonScene();
       g.X[1] = g.XNext[1] = g.PlotX[1] = 0.125L * n;
@@ -33,11 +40,19 @@ class SweepResultsWindowTest : public MainFormTest {
     window_ = form_->sweepResultsWindow();
     ASSERT_NE(window_, nullptr);
   }
+  // The base scene with a point's dt and B1, read here by the C library.
+  Global startOf(const char* dt, const char* b1) const {
+    Global start = base_;
+    start.Dt = std::strtold(dt, nullptr);
+    start.B1 = std::strtold(b1, nullptr);
+    return start;
+  }
+  Global base_;
   std::vector<Global> scenes_;
   SweepResultsWindow* window_ = nullptr;
 };
 
-TEST_F(SweepResultsWindowTest, AClickOnACellOpensThatPointsSceneWithItsLaw) {
+TEST_F(SweepResultsWindowTest, AClickOnACellOpensThatPointsStartWithItsLaw) {
   EXPECT_TRUE(window_->isVisible());
   window_->choose(0, 1, 0);  // dt across, B1 up, kinetic
   EXPECT_FALSE(window_->showsLine());
@@ -45,8 +60,10 @@ TEST_F(SweepResultsWindowTest, AClickOnACellOpensThatPointsSceneWithItsLaw) {
   ASSERT_EQ(window_->map().ys, (std::vector<std::string>{"2", "3"}));
   EXPECT_EQ(window_->clickCell(0, 1), -1) << "no point at dt 0.001, B1 3";
 
+  EXPECT_TRUE(window_->findChild<QLabel*>(QStringLiteral("SweepHint"))->text().contains(
+      QStringLiteral("as its run started")));
   EXPECT_EQ(window_->clickCell(1, 1), 2);
-  EXPECT_TRUE(testing::SameStepState(g(), scenes_[2]));
+  EXPECT_TRUE(testing::SameStepState(g(), startOf("0.002", "3")));
   EXPECT_EQ(g().StepCount, 0);
   const LawSettings law = form_->lawSettings();
   EXPECT_EQ(law.formula, Formula::PES);
@@ -58,9 +75,26 @@ TEST_F(SweepResultsWindowTest, AClickOnACellOpensThatPointsSceneWithItsLaw) {
   window_->choose(0, -1, 1);
   EXPECT_TRUE(window_->showsLine());
   EXPECT_EQ(window_->clickCell(0, 0), 0);
-  EXPECT_TRUE(testing::SameStepState(g(), scenes_[0]));
+  EXPECT_TRUE(testing::SameStepState(g(), startOf("0.001", "2")));
   EXPECT_EQ(form_->lawSettings().formula, Formula::E);
   EXPECT_FALSE(form_->lawSettings().Cool);
+}
+
+// Results made without the base scene: a click opens the point's final
+// scene, and the hint says so.
+TEST_F(SweepResultsWindowTest, WithoutTheBaseSceneAClickOpensThePointsFinalScene) {
+  ASSERT_TRUE(QFile::remove(path(QStringLiteral("out/base.tgrv"))));
+  dialogs_.openPaths = {path(QStringLiteral("out/results.csv"))};
+  triggerAction("OpenSweep1");
+  window_ = form_->sweepResultsWindow();
+  ASSERT_NE(window_, nullptr);
+  EXPECT_TRUE(window_->findChild<QLabel*>(QStringLiteral("SweepHint"))->text().contains(
+      QStringLiteral("final scene (these results hold no base.tgrv")));
+  window_->choose(0, 1, 0);
+  EXPECT_EQ(window_->clickCell(1, 1), 2);
+  EXPECT_TRUE(testing::SameStepState(g(), scenes_[2]));
+  EXPECT_EQ(form_->lawSettings().formula, Formula::PES);
+  EXPECT_EQ(QString::fromStdString(g().SceneFileName), path(QStringLiteral("out/points/00003.tgrv")));
 }
 
 TEST_F(SweepResultsWindowTest, AFileThatIsNoSweepsResultsIsReported) {
