@@ -229,6 +229,10 @@ class TMainForm : public QMainWindow, private MainFormUi {
                      const std::optional<SceneRecord>& record = std::nullopt);
   // Save As with a name asked for; true when the scene was saved.
   bool SaveSceneAs();
+  // True when the scene's own file is to stay as it came, so that saving goes
+  // to Save As: a sample that came with the program, or a sweep's point file
+  // under which the point's start was opened.
+  bool savesUnderAnotherName() const;
   // After New or Open took a scene in: the controls, the view, the listing
   // and the fields show it, counted from step 0.
   void showTakenInScene();
@@ -312,6 +316,7 @@ class TMainForm : public QMainWindow, private MainFormUi {
   MovieExport* movieExport_ = nullptr;  // File > "Export Movie...", while it records
   MovieChoice movieChoice_;             // what Export Movie was last asked for
   SamplesMenu* samplesMenu_ = nullptr;  // File > "Samples"
+  std::string replayedPointFile_;       // the sweep point file whose start is open, if any
   SightMenu* sight_ = nullptr;          // View > "Fit on Open", "Follow Centre", "Point Size"
   GoKind goKind_ = GoKind::Ok;
   QIcon goIcons_[2];  // the check mark of the OK kind, the cross of the Cancel kind

@@ -100,6 +100,9 @@ void TMainForm::openSweepPoint(int row) {
     }
   }
   openSceneWith(point.path, point.law, start);
+  // The point file holds the point's final state: the start opened under its
+  // name must not be saved over it.
+  if (start && g_.SceneFileName == point.path) replayedPointFile_ = point.path;
 }
 
 void TMainForm::openScene(const QString& chosen) { openSceneFile(FileSystemName(chosen)); }
@@ -108,6 +111,7 @@ void TMainForm::openSceneFile(const std::string& path) { openSceneWith(path, std
 
 void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSettings>& law,
                               const std::optional<SceneRecord>& record) {
+  replayedPointFile_.clear();
   SceneToOpen scene;
   if (const Outcome<OpenResult> read = session_.ReadSceneToOpen(path, scene); read.result != OpenResult::Read) {
     ShowSessionMessage(prompts_, this, read.message);
@@ -134,9 +138,13 @@ void TMainForm::openSceneWith(const std::string& path, const std::optional<LawSe
   ShowSessionMessage(prompts_, this, NonFiniteTaonsNotice(g_));
 }
 
+bool TMainForm::savesUnderAnotherName() const {
+  return samplesMenu_->holds(g_.SceneFileName) ||
+         (!replayedPointFile_.empty() && g_.SceneFileName == replayedPointFile_);
+}
+
 void TMainForm::Save1Click() {
-  // A sample that came with the program stays as it came: it is saved under another name.
-  if (samplesMenu_->holds(g_.SceneFileName)) {
+  if (savesUnderAnotherName()) {
     Saveas1Click();
     return;
   }

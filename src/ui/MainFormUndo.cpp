@@ -137,7 +137,7 @@ bool TMainForm::maybeSaveChanges() {
   }
   // A scene with no file of its own is saved under a name the user chooses;
   // Save As cancelled or failed keeps everything as it is, as a failed Save does.
-  if (offer == SaveOffer::SaveAs || samplesMenu_->holds(g_.SceneFileName)) {
+  if (offer == SaveOffer::SaveAs || savesUnderAnotherName()) {
     if (!SaveSceneAs()) return false;
   } else {
     const Outcome<SaveResult> saved = session_.Save();

@@ -80,6 +80,25 @@ TEST_F(SweepResultsWindowTest, AClickOnACellOpensThatPointsStartWithItsLaw) {
   EXPECT_FALSE(form_->lawSettings().Cool);
 }
 
+// The point file holds the point's final state: Save on a start opened under
+// its name asks for another name, and the point file stays as the sweep wrote it.
+TEST_F(SweepResultsWindowTest, SaveOnAPointsStartLeavesThePointFileAsTheSweepWroteIt) {
+  const QString pointFile = path(QStringLiteral("out/points/00003.tgrv"));
+  const QByteArray written = readFile(pointFile);
+  window_->choose(0, 1, 0);
+  ASSERT_EQ(window_->clickCell(1, 1), 2);
+  ASSERT_EQ(QString::fromStdString(g().SceneFileName), pointFile);
+  dialogs_.savePaths = {path(QStringLiteral("replay.tgrv"))};
+  triggerAction("Save1");
+  EXPECT_EQ(dialogs_.saveAsked, 1) << "Save goes to Save As";
+  EXPECT_EQ(readFile(pointFile), written);
+  EXPECT_EQ(readFile(path(QStringLiteral("replay.tgrv"))).size(), 3824);
+  EXPECT_EQ(QString::fromStdString(g().SceneFileName), path(QStringLiteral("replay.tgrv")));
+  // Saved under its new name, the scene is a file of its own again.
+  triggerAction("Save1");
+  EXPECT_EQ(dialogs_.saveAsked, 1);
+}
+
 // Results made without the base scene: a click opens the point's final
 // scene, and the hint says so.
 TEST_F(SweepResultsWindowTest, WithoutTheBaseSceneAClickOpensThePointsFinalScene) {
