@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QSpinBox>
 #include <QStringList>
 
 #include "render/ImageCanvas.h"
@@ -73,6 +74,14 @@ void SetFieldColours(QWidget* field, Rgb background, Rgb text) {
   p.setColor(QPalette::Base, ToQColor(background));
   p.setColor(QPalette::Text, ToQColor(text));
   field->setPalette(p);
+}
+
+QSpinBox* NamedSpinBox(QWidget* parent, const char* name, int low, int high, int value) {
+  auto* box = new QSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(low, high);
+  box->setValue(value);
+  return box;
 }
 
 }  // namespace orb

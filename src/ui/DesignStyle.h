@@ -9,6 +9,7 @@
 #include "view/Canvas.h"
 
 class QLabel;
+class QSpinBox;
 
 namespace orb {
 
@@ -34,6 +35,9 @@ QFont WindowFont();
 
 // The editor's font: the classic dialog face at the given point size.
 QFont DialogFont(int points = 8, bool bold = false);
+
+// A spin box of the later dialogs: its object name, range and first value.
+QSpinBox* NamedSpinBox(QWidget* parent, const char* name, int low, int high, int value);
 
 // The QColor of an RGB colour.
 inline QColor ToQColor(Rgb c) { return QColor::fromRgb(static_cast<QRgb>(c) | 0xFF000000u); }

@@ -6,21 +6,15 @@
 #include <QFormLayout>
 #include <QSpinBox>
 
+#include "ui/DesignStyle.h"
+
 namespace orb {
 
 namespace {
 
-QSpinBox* SpinBox(QWidget* parent, const char* name, int low, int high, int value) {
-  auto* box = new QSpinBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setRange(low, high);
-  box->setValue(value);
-  return box;
-}
-
 // A count of steps: "1 step", "2 steps".
 QSpinBox* StepsBox(QWidget* parent, const char* name, int high, int value) {
-  QSpinBox* box = SpinBox(parent, name, 1, high, value);
+  QSpinBox* box = NamedSpinBox(parent, name, 1, high, value);
   auto suffix = [box](int n) { box->setSuffix(n == 1 ? QStringLiteral(" step") : QStringLiteral(" steps")); };
   suffix(value);
   QObject::connect(box, &QSpinBox::valueChanged, box, suffix);
@@ -49,7 +43,7 @@ MovieExportDialog::MovieExportDialog(const MovieChoice& start, QSize viewSize, Q
   }
   size_->setCurrentIndex(std::max(0, size_->findData(QSize(start.width, start.height))));
   every_ = StepsBox(this, "MovieEvery", 1000000, static_cast<int>(start.every));
-  fps_ = SpinBox(this, "MovieFps", 1, 240, start.fps);
+  fps_ = NamedSpinBox(this, "MovieFps", 1, 240, start.fps);
 
   auto* form = new QFormLayout(this);
   form->addRow(QStringLiteral("&Record the next:"), steps_);

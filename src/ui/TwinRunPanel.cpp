@@ -16,18 +16,11 @@
 
 #include "session/UlpDistance.h"
 #include "storage/ExtendedCodec.h"
+#include "ui/DesignStyle.h"
 
 namespace orb {
 
 namespace {
-
-QSpinBox* SpinBox(QWidget* parent, const char* name, int low, int high, int value) {
-  auto* box = new QSpinBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setRange(low, high);
-  box->setValue(value);
-  return box;
-}
 
 Extended* ValueOf(Global& g, int k, int q) {
   TaonArray<Extended>* columns[6] = {&g.X, &g.Y, &g.Z, &g.U, &g.V, &g.W};
@@ -40,11 +33,11 @@ TwinRunPanel::TwinRunPanel(const Global& g, std::function<LawSettings()> setting
     : QGroupBox(QStringLiteral("Twin run"), parent),
       g_(g),
       settings_(std::move(settings)),
-      taon_(SpinBox(this, "TwinTaon", 1, MaxTaons, 1)),
+      taon_(NamedSpinBox(this, "TwinTaon", 1, MaxTaons, 1)),
       quantity_(new QComboBox(this)),
-      ulps_(SpinBox(this, "TwinUlps", -1000000, 1000000, 1)),
-      steps_(SpinBox(this, "TwinSteps", 1, 10000000, 20000)),
-      every_(SpinBox(this, "TwinEvery", 1, 1000000, 100)),
+      ulps_(NamedSpinBox(this, "TwinUlps", -1000000, 1000000, 1)),
+      steps_(NamedSpinBox(this, "TwinSteps", 1, 10000000, 20000)),
+      every_(NamedSpinBox(this, "TwinEvery", 1, 1000000, 100)),
       run_(new QPushButton(QStringLiteral("Run Twins"), this)),
       view_(new QChartView(this)),
       line_(new QLineSeries),
