@@ -18,6 +18,19 @@ bool ReadCount(const std::string& text, std::int64_t& value) {
   return !text.empty() && text[0] != '-' && ec == std::errc() && ptr == text.data() + text.size();
 }
 
+std::string OutputOption(const CommandLine& line, const std::string& missing, std::string& error) {
+  const auto shortOut = line.Value("-o"), longOut = line.Value("--output");
+  if (shortOut && longOut) {
+    error = "give the output file once (-o or --output)";
+    return {};
+  }
+  if (!shortOut && !longOut) {
+    error = "missing -o " + missing;
+    return {};
+  }
+  return shortOut ? *shortOut : *longOut;
+}
+
 int UsageError(ToolIo& io, const std::string& command, const std::string& message) {
   Report(io, "tgrv " + command + ": " + message);
   Report(io, "Try 'tgrv " + command + " --help'.");

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "CommandLine.h"
 #include "Commands.h"
 #include "model/Global.h"
 #include "storage/SceneRecord.h"
@@ -22,6 +23,11 @@ bool ReadCount(const std::string& text, std::int64_t& value);
 
 // Writes "tgrv NAME: MESSAGE" and the pointer to the subcommand's help; returns kExitUsage.
 int UsageError(ToolIo& io, const std::string& command, const std::string& message);
+
+// The output path given with -o or --output, once; "" with `error` set to
+// the usage message when neither or both are given (`missing` names the
+// output in it: "missing -o OUT.tgrv").
+std::string OutputOption(const CommandLine& line, const std::string& missing, std::string& error);
 
 // Writes "tgrv NAME: MESSAGE"; returns kExitFailure.
 int Failure(ToolIo& io, const std::string& command, const std::string& message);

@@ -79,10 +79,9 @@ int DivergeCommand(const std::vector<std::string>& words, ToolIo& io) {
   if (const auto threadsText = line.Value("--threads"); threadsText && !ReadCount(*threadsText, threads))
     return UsageError(io, "diverge", "--threads takes a whole number 0 or more, not '" + *threadsText + "'");
 
-  const auto shortOut = line.Value("-o"), longOut = line.Value("--output");
-  if (shortOut && longOut) return UsageError(io, "diverge", "give the output file once (-o or --output)");
-  if (!shortOut && !longOut) return UsageError(io, "diverge", "missing -o OUT.csv");
-  const std::string outPath = shortOut ? *shortOut : *longOut;
+  std::string outError;
+  const std::string outPath = OutputOption(line, "OUT.csv", outError);
+  if (!outError.empty()) return UsageError(io, "diverge", outError);
 
   orb::LawSettings settings;
   if (const std::string error = ReadLawOptions(line, settings); !error.empty())

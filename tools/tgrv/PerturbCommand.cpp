@@ -59,10 +59,9 @@ int PerturbCommand(const std::vector<std::string>& words, ToolIo& io) {
   if (!ReadSigned(*ulpsText, ulps))
     return UsageError(io, "perturb", "--ulps takes a whole number, not '" + *ulpsText + "'");
 
-  const auto shortOut = line.Value("-o"), longOut = line.Value("--output");
-  if (shortOut && longOut) return UsageError(io, "perturb", "give the output file once (-o or --output)");
-  if (!shortOut && !longOut) return UsageError(io, "perturb", "missing -o OUT.tgrv");
-  const std::string outPath = shortOut ? *shortOut : *longOut;
+  std::string outError;
+  const std::string outPath = OutputOption(line, "OUT.tgrv", outError);
+  if (!outError.empty()) return UsageError(io, "perturb", outError);
 
   orb::SceneRecord record;
   if (!LoadRecord(io, "perturb", inPath, record)) return kExitFailure;

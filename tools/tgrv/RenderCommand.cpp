@@ -93,10 +93,9 @@ int RenderCommand(const std::vector<std::string>& words, ToolIo& io) {
   if (const auto text = line.Value("--threads"); text && !ReadWhole(*text, 0, 1 << 20, threads))
     return UsageError(io, "render", "--threads takes a whole number 0 or more, not '" + *text + "'");
 
-  const auto shortOut = line.Value("-o"), longOut = line.Value("--output");
-  if (shortOut && longOut) return UsageError(io, "render", "give the output once (-o or --output)");
-  if (!shortOut && !longOut) return UsageError(io, "render", "missing -o OUT");
-  const std::string outPath = shortOut ? *shortOut : *longOut;
+  std::string outError;
+  const std::string outPath = OutputOption(line, "OUT", outError);
+  if (!outError.empty()) return UsageError(io, "render", outError);
 
   orb::LawSettings settings;
   if (const std::string error = ReadLawOptions(line, settings); !error.empty())

@@ -82,10 +82,9 @@ int RunCommand(const std::vector<std::string>& words, ToolIo& io) {
   if (!ReadCount(*stepsText, steps))
     return UsageError(io, "run", "--steps takes a whole number 0 or more, not '" + *stepsText + "'");
 
-  const auto shortOut = line.Value("-o"), longOut = line.Value("--output");
-  if (shortOut && longOut) return UsageError(io, "run", "give the output file once (-o or --output)");
-  if (!shortOut && !longOut) return UsageError(io, "run", "missing -o OUT.tgrv");
-  const std::string outPath = shortOut ? *shortOut : *longOut;
+  std::string outError;
+  const std::string outPath = OutputOption(line, "OUT.tgrv", outError);
+  if (!outError.empty()) return UsageError(io, "run", outError);
 
   orb::LawSettings settings;
   if (const std::string error = ReadLawOptions(line, settings); !error.empty()) return UsageError(io, "run", error);
