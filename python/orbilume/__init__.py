@@ -10,7 +10,7 @@ from ._orbilume import RECORD_SIZE, TAON_COUNT
 from ._orbilume import __version__
 from .exact import format_number, parse_number
 from .files import SceneFileError
-from .picture import movie
+from .movies import movie
 from .scene import FORMULAS, MODES, FloatFault, Scene, StopEvent, diverge, samples
 
 __all__ = [
