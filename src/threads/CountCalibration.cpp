@@ -21,13 +21,13 @@ void CountCalibration::Start(int ruleCount) {
 void CountCalibration::Record(std::int64_t ns) {
   if (done_) return;
   if (pass_ >= 0) {
-    total_[pass_ % candidateCount_] += ns;
+    if (pass_ % 2 == 1) total_[(pass_ / 2) % candidateCount_] += ns;
     elapsed_ += ns;
   }
   ++pass_;
   // Whole rounds only, so that every candidate has as many passes.
-  if (pass_ % candidateCount_ != 0) return;
-  const int rounds = pass_ / candidateCount_;
+  if (pass_ % (2 * candidateCount_) != 0) return;
+  const int rounds = pass_ / (2 * candidateCount_);
   if (rounds >= MaxRounds || (rounds >= MinRounds && elapsed_ >= MinTotalNs)) Choose();
 }
 

@@ -7,7 +7,9 @@ namespace orb::threads {
 // Chooses a thread count once, from the wall times of a few passes at a few
 // counts: the rule's count (every processor allowed, capped by the work) and
 // its halves down to one thread, in turn, after one pass that warms the
-// threads up. It goes round the candidates at least MinRounds times, and on
+// threads up. Each count runs two passes in a row and only the second is
+// counted: the first after a change of count wakes the threads that slept
+// through the smaller counts' passes, which a run on one count never pays. It goes round the candidates at least MinRounds times, and on
 // until the calibration has taken MinTotalNs in all (at most MaxRounds), so
 // that on a busy machine it lasts some time slices of the kernel: a thread
 // that loses its processor holds a pass up for a long while now and then,
@@ -24,7 +26,7 @@ class CountCalibration {
 
   // The count of the next pass: while calibrating the candidates in turn,
   // then the chosen one.
-  int Next() const { return done_ ? chosen_ : candidates_[pass_ < 0 ? 0 : pass_ % candidateCount_]; }
+  int Next() const { return done_ ? chosen_ : candidates_[pass_ < 0 ? 0 : (pass_ / 2) % candidateCount_]; }
 
   // Tells the wall time of a pass run on Next().
   void Record(std::int64_t ns);

@@ -30,16 +30,17 @@ std::pair<std::vector<int>, int> Calibrate(int ruleCount, PassNs passNs) {
 }
 
 TEST(CountCalibration, TriesTheRuleCountAndItsHalvesInTurnForSomeTime) {
-  const std::vector<int> once = {15, 8, 4, 2, 1};
-  // Passes of 0.5 ms: a round takes 2.5 ms, so eight rounds make the 20 ms.
+  // Each count twice in a row: a pass that wakes its threads, a pass counted.
+  const std::vector<int> once = {15, 15, 8, 8, 4, 4, 2, 2, 1, 1};
+  // Passes of 0.5 ms: a round takes 5 ms, so four rounds make the 20 ms.
   auto [tried, chosen] = Calibrate(15, [](int, int) { return 500'000; });
   std::vector<int> expected = {15};  // the warm-up pass
-  for (int round = 0; round < 8; ++round) expected.insert(expected.end(), once.begin(), once.end());
+  for (int round = 0; round < 4; ++round) expected.insert(expected.end(), once.begin(), once.end());
   EXPECT_EQ(tried, expected);
   EXPECT_EQ(chosen, 15);  // all as fast: the most threads
   // Long passes: the least number of rounds; short ones: the most.
-  EXPECT_EQ(Calibrate(15, [](int, int) { return 50'000'000; }).first.size(), 1 + 5 * CountCalibration::MinRounds);
-  EXPECT_EQ(Calibrate(15, [](int, int) { return 1'000; }).first.size(), 1 + 5 * CountCalibration::MaxRounds);
+  EXPECT_EQ(Calibrate(15, [](int, int) { return 50'000'000; }).first.size(), 1 + 10 * CountCalibration::MinRounds);
+  EXPECT_EQ(Calibrate(15, [](int, int) { return 1'000; }).first.size(), 1 + 10 * CountCalibration::MaxRounds);
   // Nothing to choose from: no pass is spent.
   CountCalibration one;
   one.Start(1);
@@ -58,8 +59,11 @@ TEST(CountCalibration, ChoosesByTheTotalPreferringMoreThreadsWhenAsFast) {
       {"busy: one thread is fastest", 15, [](int n, int) -> std::int64_t { return n == 1 ? 280'000 : 480'000; }, 1},
       {"busy: four is fastest", 15,
        [](int n, int) -> std::int64_t { return n == 4 ? 100'000 : n == 1 ? 280'000 : 150'000; }, 4},
-      {"one pass held up on 15 counts", 15,
-       [](int n, int round) -> std::int64_t { return n == 15 ? (round == 3 ? 3'000'000 : 100'000) : 200'000; }, 8},
+      {"one counted pass held up on 15 counts", 15,
+       [](int n, int round) -> std::int64_t { return n == 15 ? (round == 2 ? 3'000'000 : 100'000) : 200'000; }, 8},
+      // Round 0 is the warm-up, odd rounds the first pass after a change of count.
+      {"the first pass after a change of count does not count", 15,
+       [](int n, int round) -> std::int64_t { return n == 15 ? (round % 2 == 1 ? 900'000 : 100'000) : 200'000; }, 15},
       {"the slow warm-up pass does not count", 15,
        [](int n, int round) -> std::int64_t { return n == 15 ? (round == 0 ? 9'000'000 : 100'000) : 200'000; }, 15},
       {"8 within a tenth of 4: the larger", 15,
