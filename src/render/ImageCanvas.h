@@ -69,7 +69,7 @@ class ImageDirt {
 QFont CanvasFont(QFont font);
 
 // Gives the font the design's sans-serif face ("MS Sans Serif"): Liberation
-// Sans, which has Arial's metrics, or the nearest face this machine has.
+// Sans, which has Arial's metrics, or the nearest installed face.
 void UseDesignSans(QFont& font);
 
 // The font of the view's labels in every picture, the window's included:

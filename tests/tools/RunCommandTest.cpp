@@ -24,17 +24,8 @@ namespace tgrv {
 namespace {
 
 using testing::ToolResult;
+using testing::Loaded;
 using testing::ToolTest;
-
-// A state as the tool holds one after opening a scene file.
-orb::Global Loaded(const std::string& path) {
-  orb::Global g;
-  orb::ApplyStartDefaults(g);
-  g.SpiralMode = 0;
-  orb::ApplyFinalDefaults(g);
-  EXPECT_TRUE(orb::ReadSceneFile(path, g).ok()) << path;
-  return g;
-}
 
 // The easy square set moving, so that every step changes every value.
 orb::Global MovingSquare() {

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Commands.h"
+#include "model/Global.h"
+#include "storage/SceneFile.h"
 #include "storage/SceneRecord.h"
 #include "testkit/TempFolder.h"
 
@@ -78,5 +82,15 @@ class ToolTest : public orb::testing::TempFolderTest {
 
   bool Exists(const std::string& name) const { return Entries().count(name) != 0; }
 };
+
+// A state as the tool holds one after opening the scene file at path.
+inline orb::Global Loaded(const std::string& path) {
+  orb::Global g;
+  orb::ApplyStartDefaults(g);
+  g.SpiralMode = 0;
+  orb::ApplyFinalDefaults(g);
+  EXPECT_TRUE(orb::ReadSceneFile(path, g).ok()) << path;
+  return g;
+}
 
 }  // namespace tgrv::testing

@@ -19,16 +19,8 @@ namespace tgrv {
 namespace {
 
 using testing::ToolResult;
+using testing::Loaded;
 using testing::ToolTest;
-
-orb::Global Loaded(const std::string& path) {
-  orb::Global g;
-  orb::ApplyStartDefaults(g);
-  g.SpiralMode = 0;
-  orb::ApplyFinalDefaults(g);
-  EXPECT_TRUE(orb::ReadSceneFile(path, g).ok()) << path;
-  return g;
-}
 
 orb::Extended LiteralClosest(const orb::Global& g) {
   orb::Extended best = INFINITY;
