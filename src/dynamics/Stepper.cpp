@@ -36,7 +36,7 @@ std::uint64_t WorkKey(int pairCount, const LawSettings& s) {
 
 Stepper::Stepper()
     : work_(std::make_unique<detail::ForceWork>()),
-      team_(std::make_unique<threads::WorkerTeam>()),
+      team_(std::make_unique<threads::WorkerTeam>(detail::PassJob, work_.get())),
       calibration_(std::make_unique<threads::CountCalibration>()),
       machineThreads_(MostThreadsAllowed()) {}
 
@@ -88,7 +88,7 @@ void Stepper::BeginPass(int threads) {
   detail::PlanTasks(w, threads);
   lastThreadCount_ = w.threads;
   passStartNs_ = threads::SteadyNs();
-  if (w.threads > 1) team_->Start(w.threads, detail::PassJob, &w, w.pass);
+  if (w.threads > 1) team_->Start(w.threads, w.pass);
 }
 
 void Stepper::FinishPass() {

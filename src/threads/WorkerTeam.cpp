@@ -2,16 +2,38 @@
 
 #include <oneapi/tbb/task_arena.h>
 
+#include <thread>
+
+#include "threads/Clocks.h"
+
 namespace orb::threads {
+
+namespace {
+
+// The handout word: tag, participants and the next worker number to take.
+struct Handout {
+  std::uint32_t tag = 0;
+  int participants = 0, next = 0;  // each below 256
+
+  static Handout Of(std::uint64_t word) {
+    return {static_cast<std::uint32_t>(word >> 32), static_cast<int>(word >> 8 & 0xff), static_cast<int>(word & 0xff)};
+  }
+  std::uint64_t Word() const {
+    return std::uint64_t{tag} << 32 | static_cast<std::uint64_t>(participants) << 8 | static_cast<std::uint64_t>(next);
+  }
+  bool Open() const { return tag != 0 && next < participants; }
+};
+
+}  // namespace
 
 struct WorkerTeam::Arena {
   // One slot is kept for a thread that enters the arena; no one does, so
-  // the jobs run on threads - 1 of oneTBB's workers.
+  // the workers run on threads - 1 of oneTBB's threads.
   explicit Arena(int threads) : arena(threads, 1) {}
   oneapi::tbb::task_arena arena;
 };
 
-WorkerTeam::WorkerTeam() = default;
+WorkerTeam::WorkerTeam(Job job, void* context) : job_(job), context_(context) {}
 
 WorkerTeam::~WorkerTeam() { WaitForJobs(); }
 
@@ -24,18 +46,59 @@ void WorkerTeam::SetSize(int threads) {
   if (threads > 1) arena_ = std::make_unique<Arena>(threads);
 }
 
-void WorkerTeam::Start(int participants, Job job, void* context, std::uint32_t tag) {
+void WorkerTeam::Start(int participants, std::uint32_t tag) {
   if (participants > size_) participants = size_;
-  for (int worker = 1; worker < participants; ++worker) {
+  if (participants < 2) return;
+  handout_.store(Handout{tag, participants, 1}.Word(), std::memory_order_seq_cst);
+  // A worker counted here either sees the new handout while it lingers or,
+  // leaving, looks once more after it stopped counting itself (Linger), so
+  // it takes a number; one that stopped before may take one too, and a
+  // worker that finds none free lingers or leaves.
+  const int lingering = lingering_.load(std::memory_order_seq_cst);
+  for (int worker = 1 + lingering; worker < participants; ++worker) {
     inFlight_.fetch_add(1, std::memory_order_relaxed);
-    arena_->arena.enqueue([this, job, context, worker, tag] {
-      job(context, worker, tag);
+    arena_->arena.enqueue([this] {
+      Serve();
       if (inFlight_.fetch_sub(1, std::memory_order_acq_rel) == 1) inFlight_.notify_all();
     });
   }
 }
 
+void WorkerTeam::Serve() {
+  std::uint64_t word = handout_.load(std::memory_order_seq_cst);
+  for (;;) {
+    const Handout h = Handout::Of(word);
+    if (h.Open()) {
+      if (!handout_.compare_exchange_weak(word, word + 1, std::memory_order_seq_cst)) continue;
+      job_(context_, h.next, h.tag);
+      word = handout_.load(std::memory_order_seq_cst);
+      continue;
+    }
+    if (h.tag == 0 || !Linger(word)) return;
+    word = handout_.load(std::memory_order_seq_cst);
+  }
+}
+
+bool WorkerTeam::Linger(std::uint64_t seen) {
+  lingering_.fetch_add(1, std::memory_order_seq_cst);
+  const std::int64_t until = SteadyNs() + LingerNs;
+  bool changed = false;
+  for (int round = 0; !changed; ++round) {
+    for (int i = 0; i < 32 && !changed; ++i) {
+      __builtin_ia32_pause();
+      changed = handout_.load(std::memory_order_relaxed) != seen;
+    }
+    if (round % 4 == 3 && SteadyNs() >= until) break;
+  }
+  lingering_.fetch_sub(1, std::memory_order_seq_cst);
+  return changed || handout_.load(std::memory_order_seq_cst) != seen;
+}
+
 void WorkerTeam::WaitForJobs() {
+  // Every number of the last Start is taken (each worker handed out runs,
+  // however late), then the lingering workers are sent away.
+  while (Handout::Of(handout_.load(std::memory_order_acquire)).Open()) std::this_thread::yield();
+  handout_.store(0, std::memory_order_seq_cst);
   for (int n = inFlight_.load(std::memory_order_acquire); n != 0; n = inFlight_.load(std::memory_order_acquire))
     inFlight_.wait(n, std::memory_order_acquire);
 }
