@@ -32,7 +32,7 @@ __all__ = [
     "SweepSummary",
     "run_point",
     "run_points",
-    "task_count",
+    "task_sizes",
     "prepare_output",
     "run_sweep",
     "local_cluster",
@@ -56,9 +56,9 @@ POINTS_FOLDER = "points"
 # took longer than this share of the time since: a large table is then
 # rewritten less often, with larger batches.
 RESULTS_FLUSH_SHARE = 0.5
-# Short points go to the workers several to a task, so that a task runs
-# about this long and Dask's own cost per task (some milliseconds) is a small
-# share of it.
+# Short points go to the workers several to a task, so that Dask's own cost
+# per task (about a millisecond) is a small share of it: a task runs at most
+# about this long.
 TASK_SECONDS = 0.25
 
 
@@ -170,22 +170,29 @@ def run_points(base_record, values_list, steps, threads, every=None):
     return results, time.perf_counter() - started
 
 
-def task_count(point_seconds, remaining, workers):
-    """How many tasks the `remaining` points go out in, from the seconds a
-    point took: few enough that a task runs about TASK_SECONDS, in a whole
-    number of rounds of the workers (so that no task is left to end the
-    sweep alone), and one a point where points are long."""
-    wanted = int(TASK_SECONDS / max(point_seconds, 1e-6))
-    if wanted <= 1:
-        return remaining
-    tasks = -(-remaining // wanted)
-    return min(remaining, -(-tasks // workers) * workers)
+def task_sizes(point_seconds, remaining, workers):
+    """How many points each task of the `remaining` points holds, in the
+    order they go out, from the seconds a point took: each task takes a
+    share of what is left (a 2 * workers-th), at most TASK_SECONDS' worth and
+    at least one point. So the tasks shrink as the sweep goes on: the workers
+    end nearly together, and the results of most points come in, and are
+    written, while the last ones are still being made."""
+    wanted = max(1, int(TASK_SECONDS / max(point_seconds, 1e-6)))
+    sizes = []
+    while remaining > 0:
+        size = min(wanted, max(1, -(-remaining // (2 * workers))), remaining)
+        sizes.append(size)
+        remaining -= size
+    return sizes
 
 
-def split_evenly(items, parts):
-    """items in `parts` runs in order, their lengths differing by one at most."""
-    n = len(items)
-    return [items[i * n // parts : (i + 1) * n // parts] for i in range(parts)]
+def split_runs(items, sizes):
+    """items in runs of the given sizes, in order."""
+    runs, start = [], 0
+    for size in sizes:
+        runs.append(items[start : start + size])
+        start += size
+    return runs
 
 
 class ResultsTable:
@@ -379,46 +386,44 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
     prefix = f"orbilume-point-{sweep.fingerprint()[:16]}"
     futures = {}
 
-    def submit(points):
-        future = client.submit(
+    def submit(runs):
+        """The runs of points as tasks, sent in one go."""
+        made = client.map(
             run_points,
-            sweep.base_record,
-            [point.values() for point in points],
-            sweep.steps,
-            sweep.threads_per_point,
-            every,
-            key=f"{prefix}-{points[0].number}-{len(points)}",
+            [sweep.base_record] * len(runs),
+            [[point.values() for point in points] for points in runs],
+            [sweep.steps] * len(runs),
+            [sweep.threads_per_point] * len(runs),
+            [every] * len(runs),
+            key=[f"{prefix}-{points[0].number}-{len(points)}" for points in runs],
             pure=False,
         )
-        futures[future] = points
-        return future
+        futures.update(zip(made, runs))
+        return made
 
-    # One point per worker first; the first to come back tells how long a
-    # point takes, and the rest go out several to a task where points are
-    # short.
+    # Two rounds of one point a worker first, so that the workers have the
+    # second while the first to come back tells how long a point takes; the
+    # rest then go out several to a task where points are short.
     workers = max(1, sum(client.nthreads().values()))
     waiting = list(todo)
-    first, waiting = waiting[:workers], waiting[workers:]
-    completed = as_completed([submit([point]) for point in first])
+    first, waiting = waiting[: 2 * workers], waiting[2 * workers :]
+    # The results are fetched as the tasks finish, on Dask's own thread, while
+    # this one writes those already in.
+    completed = as_completed(submit([[point] for point in first]), with_results=True, raise_errors=False)
     watch = WorkerWatch(client, prefix, progress_stream)
     try:
-        # Whatever has finished is fetched in one go: one round trip for many
-        # small points.
         for batch in completed.batches():
-            try:
-                results = client.gather(batch)
-            except Exception as error:
-                failed = next((futures[f] for f in batch if f.status == "error"), futures[batch[0]])
-                raise SweepError(f"point {failed[0].number} failed on the cluster: {error!r}") from error
-            for future, (made, seconds) in zip(batch, results):
+            for future, result in batch:
+                if future.status != "finished":
+                    error = result[1] if future.status == "error" else result
+                    raise SweepError(f"point {futures[future][0].number} failed on the cluster: {error!r}") from error
+            for future, (made, seconds) in batch:
                 points = futures.pop(future)
                 # The results leave the worker's memory at once: a worker that
                 # dies later has nothing of these points to lose.
                 future.release()
                 if waiting:
-                    tasks = task_count(seconds / len(points), len(waiting), workers)
-                    for run in split_evenly(waiting, tasks):
-                        completed.add(submit(run))
+                    completed.update(submit(split_runs(waiting, task_sizes(seconds / len(points), len(waiting), workers))))
                     waiting = []
                 for point, (record, outcome, figures, series) in zip(points, made):
                     writer.add(point, record, outcome, figures, series)

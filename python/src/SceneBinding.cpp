@@ -245,8 +245,16 @@ void BindScene(py::module_& m) {
   m.def(
       "write_file",
       [](const py::bytes& path, const py::bytes& data) -> py::object {
+        const std::string name(path);
+        // The bytes object is immutable and held by the caller: read without
+        // the lock, so that other Python threads (a sweep's Dask client
+        // fetching results) run while the file is written and synced.
         const std::string_view bytes(data);
-        const IoResult written = WriteFileAtomically(std::string(path), bytes.data(), bytes.size());
+        IoResult written;
+        {
+          py::gil_scoped_release release;
+          written = WriteFileAtomically(name, bytes.data(), bytes.size());
+        }
         if (!written.ok()) return FileFailure(written);
         return py::none();
       },

@@ -234,20 +234,20 @@ def test_progress_bar_only_on_a_terminal():
     assert "\rpoints 4/4 [" + "#" * ProgressBar.WIDTH + "]" in lines
 
 
-def test_short_points_go_several_to_a_task_in_whole_rounds():
-    from orbilume.sweep_run import split_evenly, task_count
+def test_short_points_go_several_to_a_task_in_shrinking_tasks():
+    from orbilume.sweep_run import split_runs, task_sizes
 
     cases = [
-        # seconds a point took, points left, workers -> tasks
-        (0.028, 56, 8, 8),  # 8 tasks of 7, about 0.2 s each: one round
-        (0.028, 120, 8, 16),  # 15 tasks of 8 would leave a round short: 16 of 7 or 8
-        (0.010, 10, 8, 8),  # few points: over every worker, not in one task
-        (1.0, 56, 8, 56),  # long points: one a task
-        (0.0, 5, 2, 2),  # immeasurably short: still every worker gets some
-        (0.028, 1, 8, 1),
+        # seconds a point took, points left, workers -> sizes of the tasks in order
+        (0.028, 48, 8, [3] * 6 + [2] * 7 + [1] * 16),  # a 16th of what is left, down to one
+        (0.028, 2000, 8, [8] * 236 + [7] * 3 + [6] * 2 + [5] * 3 + [4] * 4 + [3] * 6 + [2] * 7 + [1] * 16),  # 8: 0.25 s
+        (0.100, 200, 8, [2] * 92 + [1] * 16),  # at most 0.25 s a task
+        (1.0, 5, 8, [1] * 5),  # long points: one a task
+        (0.0, 40, 2, [10, 8, 6, 4, 3, 3, 2, 1, 1, 1, 1]),  # immeasurably short: still shares
+        (0.028, 1, 8, [1]),
     ]
-    for seconds, remaining, workers, tasks in cases:
-        assert task_count(seconds, remaining, workers) == tasks, (seconds, remaining, workers)
-        runs = split_evenly(list(range(remaining)), tasks)
+    for seconds, remaining, workers, sizes in cases:
+        assert task_sizes(seconds, remaining, workers) == sizes, (seconds, remaining, workers)
+        runs = split_runs(list(range(remaining)), sizes)
         assert [p for run in runs for p in run] == list(range(remaining))
-        assert max(map(len, runs)) - min(map(len, runs)) <= 1
+        assert [len(run) for run in runs] == sizes
