@@ -65,12 +65,14 @@ void LayOutTasks(ForceWork& w) {
   // The row of taon a lies in the columns after a, and a's column sum in its
   // own column: a block needs the chunks up to the one holding the column of
   // its first taon. A block's work is its rows' terms, fetched from other
-  // threads' lists, and the move of each taon (some eight terms' worth): the
-  // blocks of the first taons, whose rows are long and which wait for the
-  // last chunks, are a taon or two, so that the pass's tail after the last
-  // chunk is short.
-  constexpr int MoveCost = 8;
-  const int blockCost = std::max(MoveCost, (w.pairCount + MoveCost * in.m) / (4 * w.threads));
+  // threads' lists, and the move of each taon (some sixteen terms' worth, its
+  // next-step values read from the caller's state). The blocks are taken
+  // once the chunks are, one claim of the task word after another (about a
+  // tenth of a microsecond each on fifteen threads), so they are about one a
+  // thread: the blocks of the first taons, whose rows are long and which
+  // wait for the last chunks, are a taon or two, the others more.
+  constexpr int MoveCost = 16;
+  const int blockCost = std::max(MoveCost, (w.pairCount + MoveCost * in.m) / w.threads);
   for (int end = in.m; end > 0;) {
     int first = end - 1;
     for (int cost = in.m - 1 - first + MoveCost; first > 0 && cost + (in.m - first + MoveCost) <= blockCost;) {

@@ -31,7 +31,7 @@
 // never on which thread takes which task, so the bits are the same on any
 // number of threads.
 //
-// The caller hands the pass over once (a job for each worker) and takes it
+// The caller hands the pass over once (WorkerTeam::Start) and takes it
 // back once, when the last task is done, whether or not every worker it
 // called has even started; the threads meet nowhere else. Tasks are taken
 // from one word holding the pass number, the number of tasks and the next
