@@ -112,7 +112,13 @@ void MakeThreadTerms(ForceWork& w, int threads) {
     if (!w.terms[t]) w.terms[t] = std::make_unique<ThreadTerms>();
 }
 
-void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
+namespace {
+
+TaonArray<Extended> Global::* const PositionArrays[3] = {&Global::X, &Global::Y, &Global::Z};
+
+// PreparePass with the positions read in place where inPlace and the
+// present taons are the first m.
+void Prepare(ForceWork& w, const Global& g, const LawSettings& s, bool inPlace) {
   ChunkInputs& in = w.in;
   const int n = g.TaonCount;
   const int last = std::min(n, MaxTaons);
@@ -126,12 +132,16 @@ void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
     if (!w.taonPresent[k]) continue;
     const int a = in.m++;
     w.taon[a] = k;
-    CopyValue(in.pos[0][a], g.X[k]);
-    CopyValue(in.pos[1][a], g.Y[k]);
-    CopyValue(in.pos[2][a], g.Z[k]);
     in.group[a] = static_cast<std::uint8_t>(GroupOf(k, n));
     in.odd[a] = static_cast<std::uint8_t>(k % 2);
     used[in.group[a]] = true;
+  }
+  // Present index a is taon a + 1 throughout when the last is taon m.
+  inPlace = inPlace && (in.m == 0 || w.taon[in.m - 1] == in.m);
+  for (int c = 0; c < 3; ++c) {
+    in.pos[c] = inPlace ? &(g.*PositionArrays[c])[1] : in.posCopy[c];
+    if (!inPlace)
+      for (int a = 0; a < in.m; ++a) CopyValue(in.posCopy[c][a], (g.*PositionArrays[c])[w.taon[a]]);
   }
   for (int group = 1; group <= 3; ++group) w.parameters[group] = ParametersOfGroup(g, group);
   // A group exerts a force only where another taon is present to feel it.
@@ -141,6 +151,16 @@ void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) {
 
   w.pairCount = in.m * (in.m - 1) / 2;
   w.nextSource = &g;
+  w.publishTo = nullptr;
+}
+
+}  // namespace
+
+void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) { Prepare(w, g, s, false); }
+
+void PrepareStepPass(ForceWork& w, Global& g, const LawSettings& s) {
+  Prepare(w, g, s, true);
+  w.publishTo = &g;
 }
 
 void CopyMotionInputs(ForceWork& w, const Global& g) {
@@ -161,6 +181,9 @@ void PlanTasks(ForceWork& w, int threads) {
     w.layoutKey = 0;
     w.in.chunks = 0;
     w.blocks = 0;
+    // One thread moves every taon before it publishes any: the caller
+    // publishes after the pass.
+    w.publishTo = nullptr;
   }
   // Last: from here on threads of this pass may take tasks.
   w.claim.store(ClaimWord{w.pass, w.threads == 1 ? 0 : w.in.chunks, TaskCount(w), 0}.Word(), std::memory_order_seq_cst);
@@ -221,19 +244,42 @@ bool PassFailed(const ForceWork& w) {
   return false;
 }
 
+namespace {
+
+// The arrays a taon is published into, in the order of ForceWork::replaced,
+// and which of the pass's next-step values goes into each.
+TaonArray<Extended> Global::* const PublishedArrays[15] = {
+    &Global::X,     &Global::Y,     &Global::Z,     &Global::U,     &Global::V,
+    &Global::W,     &Global::XNext, &Global::YNext, &Global::ZNext, &Global::UNext,
+    &Global::VNext, &Global::WNext, &Global::PlotX, &Global::PlotY, &Global::PlotZ};
+constexpr int PublishedValue[15] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2};
+
+void PublishInto(const ForceWork& w, int a, Global& g) {
+  const int k = w.taon[a];
+  for (int i = 0; i < 15; ++i) CopyValue((g.*PublishedArrays[i])[k], w.next[a][PublishedValue[i]]);
+}
+
+}  // namespace
+
 void Publish(const ForceWork& w, Global& g) {
-  TaonArray<Extended> Global::* const current[6] = {&Global::X, &Global::Y, &Global::Z,
-                                                    &Global::U, &Global::V, &Global::W};
-  for (int a = 0; a < w.in.m; ++a) {
-    const int k = w.taon[a];
-    for (int v = 0; v < 6; ++v) {
-      CopyValue((g.*current[v])[k], w.next[a][v]);
-      CopyValue((g.*NextArrays[v])[k], w.next[a][v]);
-    }
-    CopyValue(g.PlotX[k], w.next[a][0]);
-    CopyValue(g.PlotY[k], w.next[a][1]);
-    CopyValue(g.PlotZ[k], w.next[a][2]);
-  }
+  for (int a = 0; a < w.in.m; ++a) PublishInto(w, a, g);
+}
+
+void PublishTaon(ForceWork& w, int a) {
+  Global& g = *w.publishTo;
+  const int k = w.taon[a];
+  for (int i = 0; i < 15; ++i) CopyValue(w.replaced[a][i], (g.*PublishedArrays[i])[k]);
+  PublishInto(w, a, g);
+}
+
+void FinishPublishing(const ForceWork& w, Global& g) {
+  if (w.publishTo == nullptr) Publish(w, g);
+}
+
+void Unpublish(const ForceWork& w, Global& g) {
+  if (w.publishTo == nullptr) return;
+  for (int a = 0; a < w.in.m; ++a)
+    for (int i = 0; i < 15; ++i) CopyValue((g.*PublishedArrays[i])[w.taon[a]], w.replaced[a][i]);
 }
 
 }  // namespace orb::detail

@@ -51,7 +51,10 @@ struct ChunkInputs {
   LawConstants law;
   // The present taons in ascending order ("present index" a = 0 .. m - 1).
   int m = 0;
-  Extended pos[3][MaxTaons];  // X, Y, Z
+  // X, Y, Z of present index a: in the caller's state itself for the pass of
+  // a step under way whose present taons are the first m, else in posCopy.
+  const Extended* pos[3] = {posCopy[0], posCopy[1], posCopy[2]};
+  Extended posCopy[3][MaxTaons];
   std::uint8_t group[MaxTaons];
   std::uint8_t odd[MaxTaons];  // taon number odd
   // Chunk c holds the columns chunkColumn[c] down to chunkColumn[c + 1] + 1
@@ -77,9 +80,13 @@ struct alignas(64) WorkerTally {
 };
 
 // Everything one pass works on; one instance per engine, reused by every
-// pass. The pass reads its own copy of what it depends on in the state, so
-// that a pass started ahead of its step runs on while the window's handlers
-// change the state, and can be checked against it.
+// pass. A pass started ahead of its step reads its own copy of what it
+// depends on in the state, so that it runs on while the window's handlers
+// change the state, and can be checked against it. The pass of a step under
+// way, whose caller holds the state still until it ends, reads the
+// positions where they lie and, on several threads, publishes each taon
+// into the state as it moves it, keeping what it replaced: the caller puts
+// that back when the step fails.
 struct ForceWork {
   ChunkInputs in;
   // What else the forces depend on, as the pass read it.
@@ -96,6 +103,12 @@ struct ForceWork {
   Extended dt = 0;
   const Global* nextSource = nullptr;
   Extended startNext[MaxTaons][6];  // XNext, YNext, ZNext, UNext, VNext, WNext
+  // Where the pass's tasks publish the taons they move (the state of the
+  // step under way), or null: the caller publishes after the pass.
+  Global* publishTo = nullptr;
+  // What publishing replaced, per present taon in the order PublishTaon
+  // writes: X, Y, Z, U, V, W, the six next-step values, PlotX, PlotY, PlotZ.
+  Extended replaced[MaxTaons][15];
 
   // The task list: block b holds the taons blockFirst[b] .. blockEnd[b] - 1
   // and needs the chunks before blockNeeds[b]; blocks go from the last taons
@@ -146,6 +159,13 @@ void MakeThreadTerms(ForceWork& w, int threads);
 // rows (the last pass must be over: every task it handed out done); the motion reads the next-step values from g while the pass runs.
 // Faults of the forming are raised in the calling thread's flags.
 void PreparePass(ForceWork& w, const Global& g, const LawSettings& s);
+
+// PreparePass for the step under way on g, which the caller holds still
+// until the pass ends: the chunks read the positions in g where the present
+// taons are the first ones, and a pass on several threads publishes into g
+// as it goes (publishTo). Then FinishPublishing or, when the step failed,
+// Unpublish.
+void PrepareStepPass(ForceWork& w, Global& g, const LawSettings& s);
 
 // Has the pass prepared in w move the taons from a copy of g's next-step
 // values instead, for a pass that runs on while the caller changes g.
@@ -224,5 +244,17 @@ bool PassFailed(const ForceWork& w);
 // Publishes the pass's next-step values into the current, next-step and plot
 // arrays of every present taon.
 void Publish(const ForceWork& w, Global& g);
+
+// Publishes present taon a of a finished move into publishTo, keeping what
+// it replaces in w.replaced[a]. Every reader of a's position in the pass is
+// done by then: its column and the columns after it.
+void PublishTaon(ForceWork& w, int a);
+
+// After a pass of PrepareStepPass: publishes into g what the tasks did not.
+void FinishPublishing(const ForceWork& w, Global& g);
+
+// After a failed pass of PrepareStepPass: puts back in g what its tasks
+// published, bit for bit.
+void Unpublish(const ForceWork& w, Global& g);
 
 }  // namespace orb::detail

@@ -114,6 +114,7 @@ void SumAndMoveBlock(ForceWork& w, int block, const int doneBy[], bool& nonFinit
     }
     for (int c = 0; c < 3; ++c) w.force[a][c] = sum[c];
     Move(w, a, nonFinite);
+    if (w.publishTo != nullptr) PublishTaon(w, a);
   }
 }
 

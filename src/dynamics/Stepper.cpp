@@ -127,14 +127,17 @@ bool Stepper::Step(Global& g, const LawSettings& s) {
     }
   }
   if (!ready) {
-    detail::PreparePass(w, g, s);
+    detail::PrepareStepPass(w, g, s);
     BeginPass(ChooseThreads(w.pairCount, s));
     detail::PassJob(&w, 0, w.pass);
     FinishPass();
   }
   if (passCalibrates_) calibration_->Record(threads::SteadyNs() - enteredNs);
-  if (detail::PassFailed(w) || FloatFaultGuard::Faulted()) return false;
-  detail::Publish(w, g);
+  if (detail::PassFailed(w) || FloatFaultGuard::Faulted()) {
+    detail::Unpublish(w, g);
+    return false;
+  }
+  detail::FinishPublishing(w, g);
   return true;
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "dynamics/PairLaw.h"
 #include "figures/SampleScenes.h"
 #include "testkit/DynamicsFixtures.h"
+#include "testkit/LiteralLaw.h"
 
 namespace orb {
 namespace {
@@ -146,6 +149,54 @@ TEST(StepScene, PublishesNextStepValuesEverywhere) {
   const Extended fx = ForceX(before, s, 5);
   EXPECT_TRUE(SameBits(g.U[5], 1 * (before.UNext[5] + fx * before.Dt)));
   EXPECT_TRUE(SameBits(g.X[5], before.XNext[5] + g.U[5] * before.Dt));
+}
+
+// On several threads a step's tasks publish each taon as they move it; when
+// one taon comes out non-finite or a fault is raised, the step puts back what
+// they published, so the state is as it was to the last bit, and the next
+// step from it is the law's.
+TEST(StepScene, AFailedStepOnSeveralThreadsLeavesTheStateAsItWas) {
+  struct Fault {
+    const char* name;
+    Formula formula;
+    void (*arrange)(Global&);
+  };
+  const Fault faults[] = {
+      // Only one taon's move overflows; every other taon moves and is published.
+      {"LastTaonOverflows", Formula::E, [](Global& g) { g.XNext[60] = 1.189e4932L, g.UNext[60] = 1e4932L; }},
+      {"FirstTaonOverflows", Formula::PE, [](Global& g) { g.YNext[1] = -1.189e4932L, g.VNext[1] = -1e4932L; }},
+      {"MiddleTaonOverflows", Formula::PES, [](Global& g) { g.ZNext[31] = 1.189e4932L, g.WNext[31] = 1e4932L; }},
+      {"Coincident", Formula::E, [](Global& g) { PlaceTaon(g, 60, g.X[59], g.Y[59], g.Z[59]); }},
+      {"QuietNaNPosition", Formula::PE, [](Global& g) { g.X[33] = NAN; }},
+  };
+  for (const Fault& f : faults) {
+    for (int threads : {2, 3, 8, 15}) {
+      SCOPED_TRACE(::testing::Message() << f.name << ", " << threads << " threads");
+      Stepper engine;
+      engine.SetThreads(threads);
+      LawSettings s;
+      s.formula = f.formula;
+      Global g = MakeSixtyTaonScene();
+      ASSERT_EQ(StepScene(engine, g, s), StepResult::Ok);  // the pass's buffers hold a step already
+      f.arrange(g);
+      const Global before = g;
+      EXPECT_EQ(StepScene(engine, g, s), StepResult::FloatFault);
+      EXPECT_TRUE(testing::SameStepState(g, before));
+    }
+  }
+  // The state put back steps on as the law does.
+  Stepper engine;
+  engine.SetThreads(8);
+  Global g = MakeSixtyTaonScene();
+  g.XNext[60] = 1.189e4932L;
+  g.UNext[60] = 1e4932L;
+  ASSERT_EQ(StepScene(engine, g, {}), StepResult::FloatFault);
+  g.XNext[60] = g.X[60];
+  g.UNext[60] = g.U[60];
+  Global written = g;
+  ASSERT_EQ(StepScene(engine, g, {}), StepResult::Ok);
+  ASSERT_EQ(literal::StepScene(written, {}), StepResult::Ok);
+  EXPECT_TRUE(testing::SameStepState(g, written));
 }
 
 }  // namespace
