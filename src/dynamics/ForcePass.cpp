@@ -116,42 +116,58 @@ namespace {
 
 TaonArray<Extended> Global::* const PositionArrays[3] = {&Global::X, &Global::Y, &Global::Z};
 
+// Stores `from` into `to` only where the bytes differ (of a value without
+// padding, or whose padding is as stable as the value: Dt). What the workers read
+// of a pass and the caller writes before it mostly stays the same from one
+// step to the next; left unwritten, it stays in the workers' caches, where
+// every store would have taken it from all of them.
+template <typename T>
+void Keep(T& to, const T& from) {
+  if (std::memcmp(&to, &from, sizeof(T)) != 0) std::memcpy(&to, &from, sizeof(T));
+}
+
 // PreparePass with the positions read in place where inPlace and the
 // present taons are the first m.
 void Prepare(ForceWork& w, const Global& g, const LawSettings& s, bool inPlace) {
   ChunkInputs& in = w.in;
   const int n = g.TaonCount;
   const int last = std::min(n, MaxTaons);
-  w.taonCount = n;
-  in.s = s;
-  CopyValue(w.dt, g.Dt);
-  in.m = 0;
+  Keep(w.taonCount, n);
+  if (!SameSettings(in.s, s) || in.s.Cool != s.Cool) in.s = s;
+  Keep(w.dt, g.Dt);
+  int m = 0;
   bool used[4] = {};
-  for (int k = 1; k <= MaxTaons; ++k) w.taonPresent[k] = k <= last && g.TaonPresent[k] != 0;
+  for (int k = 1; k <= MaxTaons; ++k) Keep(w.taonPresent[k], k <= last && g.TaonPresent[k] != 0);
   for (int k = 1; k <= last; ++k) {
     if (!w.taonPresent[k]) continue;
-    const int a = in.m++;
-    w.taon[a] = k;
-    in.group[a] = static_cast<std::uint8_t>(GroupOf(k, n));
-    in.odd[a] = static_cast<std::uint8_t>(k % 2);
+    const int a = m++;
+    Keep(w.taon[a], k);
+    Keep(in.group[a], static_cast<std::uint8_t>(GroupOf(k, n)));
+    Keep(in.odd[a], static_cast<std::uint8_t>(k % 2));
     used[in.group[a]] = true;
   }
+  Keep(in.m, m);
   // Present index a is taon a + 1 throughout when the last is taon m.
-  inPlace = inPlace && (in.m == 0 || w.taon[in.m - 1] == in.m);
+  inPlace = inPlace && (m == 0 || w.taon[m - 1] == m);
   for (int c = 0; c < 3; ++c) {
-    in.pos[c] = inPlace ? &(g.*PositionArrays[c])[1] : in.posCopy[c];
+    Keep(in.pos[c], inPlace ? &(g.*PositionArrays[c])[1] : static_cast<const Extended*>(in.posCopy[c]));
     if (!inPlace)
-      for (int a = 0; a < in.m; ++a) CopyValue(in.posCopy[c][a], (g.*PositionArrays[c])[w.taon[a]]);
+      for (int a = 0; a < m; ++a) CopyValue(in.posCopy[c][a], (g.*PositionArrays[c])[w.taon[a]]);
   }
-  for (int group = 1; group <= 3; ++group) w.parameters[group] = ParametersOfGroup(g, group);
+  for (int group = 1; group <= 3; ++group) {
+    const GroupParameters p = ParametersOfGroup(g, group);
+    if (!SameBits(p, w.parameters[group])) w.parameters[group] = p;
+  }
   // A group exerts a force only where another taon is present to feel it.
-  if (in.m < 2) used[1] = used[2] = used[3] = false;
-  FormLawConstants(g, s, used, in.law);
-  w.formingFlags = 0;
-
-  w.pairCount = in.m * (in.m - 1) / 2;
-  w.nextSource = &g;
-  w.publishTo = nullptr;
+  if (m < 2) used[1] = used[2] = used[3] = false;
+  // Formed apart, from zeros, so that the same constants have the same bytes.
+  std::memset(&w.formedLaw, 0, sizeof w.formedLaw);
+  FormLawConstants(g, s, used, w.formedLaw);
+  Keep(in.law, w.formedLaw);
+  Keep(w.formingFlags, 0);
+  Keep(w.pairCount, m * (m - 1) / 2);
+  Keep(w.nextSource, &g);
+  Keep(w.publishTo, static_cast<Global*>(nullptr));
 }
 
 }  // namespace
@@ -160,7 +176,7 @@ void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) { Prepare(
 
 void PrepareStepPass(ForceWork& w, Global& g, const LawSettings& s) {
   Prepare(w, g, s, true);
-  w.publishTo = &g;
+  Keep(w.publishTo, &g);
 }
 
 void CopyMotionInputs(ForceWork& w, const Global& g) {
@@ -172,7 +188,8 @@ void PlanTasks(ForceWork& w, int threads) {
   w.threads = std::clamp(threads, 1, MaxStepThreads);
   if (++w.pass == 0) w.pass = 1;  // 0 is no pass's: a new layout's chunk signals
   w.tasksDone.Reset(0);
-  for (int t = 0; t < w.threads; ++t) w.tally[t] = WorkerTally{};
+  for (int t = 0; t < w.threads; ++t)
+    if (w.tally[t].flags != 0 || w.tally[t].nonFinite) w.tally[t] = WorkerTally{};
   if (w.threads > 1) {
     // The chunks' signals name the pass they were written in, so they need
     // no reset here.

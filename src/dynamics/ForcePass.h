@@ -96,6 +96,7 @@ struct ForceWork {
   int taon[MaxTaons];  // taon number of present index a
   int pairCount = 0;
   int formingFlags = 0;  // raised while the law's constants were formed ahead of the step
+  LawConstants formedLaw;  // the constants as formed for the next pass, before they are kept in in.law
   // What the motion depends on besides the forces: Dt, and the next-step
   // values, read from nextSource while the pass runs (the caller's state,
   // which stays still while the caller waits for the pass) or, for a pass

@@ -83,7 +83,15 @@ void FetchRowTerms(const ForceWork& w, int block, int chunk, int winner) {
 // has already seen done. Every chunk before `need` is taken (chunks are
 // taken before blocks), so the wait ends.
 void AwaitChunks(ForceWork& w, int& known, int need, int doneBy[], int block) {
-  for (int c = 0; c < std::min(known, need); ++c) FetchRowTerms(w, block, c, doneBy[c]);
+  // Chunks already done need no wait, and fetching their terms just before
+  // the sums gains nothing.
+  for (; known < need; ++known) {
+    const std::uint64_t signal = w.chunk[known].done.load(std::memory_order_acquire);
+    if (!ChunkDoneIn(signal, w.pass)) break;
+    doneBy[known] = ChunkWinner(signal);
+  }
+  if (known >= need) return;
+  for (int c = 0; c < known; ++c) FetchRowTerms(w, block, c, doneBy[c]);
   while (known < need) {
     const std::uint32_t progress = w.chunksDone.Load();
     const std::uint64_t signal = w.chunk[known].done.load(std::memory_order_acquire);
