@@ -23,7 +23,14 @@ void BackgroundDiagnosis::start(std::vector<Scene> scenes) {
     std::vector<SceneDiagnostics> figures;
     figures.reserve(scenes.size());
     // DiagnoseScene sets up the default floating-point environment itself.
-    for (const Scene& s : scenes) figures.push_back(DiagnoseScene(s.state, s.settings));
+    // Even in the idle class a thread that got a processor keeps it until
+    // the kernel's next tick while a run's worker waits for it, and the
+    // whole force pass with that worker: it gives the processor back after
+    // each scene (at once when no one else wants it).
+    for (const Scene& s : scenes) {
+      figures.push_back(DiagnoseScene(s.state, s.settings));
+      sched_yield();
+    }
     return figures;
   });
 }
