@@ -407,17 +407,18 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
     workers = max(1, sum(client.nthreads().values()))
     waiting = list(todo)
     first, waiting = waiting[: 2 * workers], waiting[2 * workers :]
-    # The results are fetched as the tasks finish, on Dask's own thread, while
-    # this one writes those already in.
-    completed = as_completed(submit([[point] for point in first]), with_results=True, raise_errors=False)
+    completed = as_completed(submit([[point] for point in first]))
     watch = WorkerWatch(client, prefix, progress_stream)
     try:
+        # Whatever has finished is fetched in one go: one round trip for many
+        # small points.
         for batch in completed.batches():
-            for future, result in batch:
-                if future.status != "finished":
-                    error = result[1] if future.status == "error" else result
-                    raise SweepError(f"point {futures[future][0].number} failed on the cluster: {error!r}") from error
-            for future, (made, seconds) in batch:
+            try:
+                results = client.gather(batch)
+            except Exception as error:
+                failed = next((futures[f] for f in batch if f.status == "error"), futures[batch[0]])
+                raise SweepError(f"point {failed[0].number} failed on the cluster: {error!r}") from error
+            for future, (made, seconds) in zip(batch, results):
                 points = futures.pop(future)
                 # The results leave the worker's memory at once: a worker that
                 # dies later has nothing of these points to lose.
