@@ -25,6 +25,7 @@ from .files import write_file_atomically
 from .progress import ProgressBar
 from .scene import FloatFault, Scene
 from .sweep_file import apply_settings
+from .writing_thread import WritingThread
 
 __all__ = [
     "SweepError",
@@ -409,6 +410,7 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
     first, waiting = waiting[: 2 * workers], waiting[2 * workers :]
     completed = as_completed(submit([[point] for point in first]))
     watch = WorkerWatch(client, prefix, progress_stream)
+    writes = WritingThread(writer.add)  # while the next results are fetched
     try:
         # Whatever has finished is fetched in one go: one round trip for many
         # small points.
@@ -427,13 +429,15 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
                     completed.update(submit(split_runs(waiting, task_sizes(seconds / len(points), len(waiting), workers))))
                     waiting = []
                 for point, (record, outcome, figures, series) in zip(points, made):
-                    writer.add(point, record, outcome, figures, series)
+                    writes.add(point, record, outcome, figures, series)
                     progress.advance()
+        writes.finish()
     finally:
         watch.stop()
         for future in futures:
             future.cancel()
         progress.finish()
+        writes.stop()
         writer.write()
     faults = sum(1 for row in table.rows.values() if row[table.outcome_column] != "ok")
     return SweepSummary(len(sweep.points), len(sweep.points) - len(todo), len(todo), faults)

@@ -251,3 +251,30 @@ def test_short_points_go_several_to_a_task_in_shrinking_tasks():
         runs = split_runs(list(range(remaining)), sizes)
         assert [p for run in runs for p in run] == list(range(remaining))
         assert [len(run) for run in runs] == sizes
+
+
+def test_the_writing_thread_keeps_the_order_and_stops_at_the_first_failure():
+    from orbilume.writing_thread import WritingThread
+
+    made = []
+    writes = WritingThread(made.append)
+    for n in range(200):
+        writes.add(n)
+    writes.finish()
+    assert made == list(range(200))
+
+    made = []
+
+    def write(n):
+        if n == 3:
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+        made.append(n)
+
+    writes = WritingThread(write)
+    for n in range(6):
+        writes.add(n)
+    with pytest.raises(OSError, match="No space left"):
+        writes.finish()
+    assert made == [0, 1, 2]  # nothing after the failure
+    with pytest.raises(OSError):
+        writes.add(6)

@@ -1,0 +1,46 @@
+"""Calls of one writer made in order on a thread of their own, so that the
+caller goes on (a sweep fetching the next results) while files are written
+and synced."""
+
+import queue
+import threading
+
+__all__ = ["WritingThread"]
+
+
+class WritingThread:
+    """Runs write(*args) for each add(*args), in order, on a thread of its
+    own. The first failure stops the writing: add raises it from then on,
+    and so does finish."""
+
+    def __init__(self, write):
+        self._write = write
+        self._queue = queue.Queue()
+        self._failure = None
+        self._thread = threading.Thread(target=self._run, name="orbilume-writes", daemon=True)
+        self._thread.start()
+
+    def _run(self):
+        while (args := self._queue.get()) is not None:
+            if self._failure is None:
+                try:
+                    self._write(*args)
+                except BaseException as failure:  # handed to the caller
+                    self._failure = failure
+
+    def add(self, *args):
+        if self._failure is not None:
+            raise self._failure
+        self._queue.put(args)
+
+    def stop(self):
+        """Waits until every call added is made (or the first failed)."""
+        if self._thread.is_alive():
+            self._queue.put(None)
+            self._thread.join()
+
+    def finish(self):
+        """stop, then raises the failure if a call failed."""
+        self.stop()
+        if self._failure is not None:
+            raise self._failure
