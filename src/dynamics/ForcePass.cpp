@@ -117,18 +117,19 @@ namespace {
 TaonArray<Extended> Global::* const PositionArrays[3] = {&Global::X, &Global::Y, &Global::Z};
 
 // Stores `from` into `to` only where the bytes differ (of a value without
-// padding, or whose padding is as stable as the value: Dt). What the workers read
-// of a pass and the caller writes before it mostly stays the same from one
-// step to the next; left unwritten, it stays in the workers' caches, where
+// padding, or whose padding is as stable as the value: Dt). What the workers
+// read of a pass and the caller writes before it mostly stays the same from
+// one step to the next; left unwritten, it stays in the workers' caches, where
 // every store would have taken it from all of them.
 template <typename T>
 void Keep(T& to, const T& from) {
   if (std::memcmp(&to, &from, sizeof(T)) != 0) std::memcpy(&to, &from, sizeof(T));
 }
 
-// PreparePass with the positions read in place where inPlace and the
-// present taons are the first m.
-void Prepare(ForceWork& w, const Global& g, const LawSettings& s, bool inPlace) {
+// PreparePass; for the step under way on `stepUnderWay` (g itself), with
+// the positions read in place where the present taons are the first m, and
+// publishing into it.
+void Prepare(ForceWork& w, const Global& g, const LawSettings& s, Global* stepUnderWay) {
   ChunkInputs& in = w.in;
   const int n = g.TaonCount;
   const int last = std::min(n, MaxTaons);
@@ -148,7 +149,7 @@ void Prepare(ForceWork& w, const Global& g, const LawSettings& s, bool inPlace) 
   }
   Keep(in.m, m);
   // Present index a is taon a + 1 throughout when the last is taon m.
-  inPlace = inPlace && (m == 0 || w.taon[m - 1] == m);
+  const bool inPlace = stepUnderWay != nullptr && (m == 0 || w.taon[m - 1] == m);
   for (int c = 0; c < 3; ++c) {
     Keep(in.pos[c], inPlace ? &(g.*PositionArrays[c])[1] : static_cast<const Extended*>(in.posCopy[c]));
     if (!inPlace)
@@ -167,17 +168,14 @@ void Prepare(ForceWork& w, const Global& g, const LawSettings& s, bool inPlace) 
   Keep(w.formingFlags, 0);
   Keep(w.pairCount, m * (m - 1) / 2);
   Keep(w.nextSource, &g);
-  Keep(w.publishTo, static_cast<Global*>(nullptr));
+  Keep(w.publishTo, stepUnderWay);
 }
 
 }  // namespace
 
-void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) { Prepare(w, g, s, false); }
+void PreparePass(ForceWork& w, const Global& g, const LawSettings& s) { Prepare(w, g, s, nullptr); }
 
-void PrepareStepPass(ForceWork& w, Global& g, const LawSettings& s) {
-  Prepare(w, g, s, true);
-  Keep(w.publishTo, &g);
-}
+void PrepareStepPass(ForceWork& w, Global& g, const LawSettings& s) { Prepare(w, g, s, &g); }
 
 void CopyMotionInputs(ForceWork& w, const Global& g) {
   for (int a = 0; a < w.in.m; ++a) ReadNext(g, w.taon[a], w.startNext[a]);

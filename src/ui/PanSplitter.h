@@ -17,8 +17,9 @@ class PanSplitter : public QWidget {
   static constexpr int kHeight = 6;
 
  signals:
-  // The border moved by `dy` pixels (down positive) since the drag began.
+  // A drag began.
   void dragStarted();
+  // The border moved by `dy` pixels (down positive) since the drag began.
   void dragged(int dy);
 
  protected:

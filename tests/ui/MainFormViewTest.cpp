@@ -237,12 +237,6 @@ TEST_F(ViewTest, PresentingStepsIsNoRealPaintButAResizeIs) {
   EXPECT_EQ(child<QWidget>("FName")->width(), 390);
 }
 
-}  // namespace
-}  // namespace orb::test
-
-namespace orb::test {
-namespace {
-
 // Whether every present taon's square lies inside the drawing.
 bool AllInSight(const Global& g, const QImage& image) {
   for (int k = 1; k <= g.TaonCount; ++k) {
@@ -302,12 +296,6 @@ TEST_F(ViewTest, FollowCentreKeepsADriftingSceneInSight) {
   }
 }
 
-}  // namespace
-}  // namespace orb::test
-
-namespace orb::test {
-namespace {
-
 // In a window taller than the design's the grip on Pan's top edge moves the
 // border between the view and the panel; at the design size it is hidden.
 TEST_F(ViewTest, TheGripSharesATallWindowsHeightBetweenViewAndPanel) {
@@ -331,12 +319,6 @@ TEST_F(ViewTest, TheGripSharesATallWindowsHeightBetweenViewAndPanel) {
   EXPECT_EQ(form_->canvasImage().height(), viewBefore + 150);
   EXPECT_EQ(grip->y() + PanSplitter::kHeight / 2, pan->y()) << "the grip follows the border";
 }
-
-}  // namespace
-}  // namespace orb::test
-
-namespace orb::test {
-namespace {
 
 // From 1280 pixels wide a full 15-digit parameter value is readable in its
 // field; at the design size it is cut short (its tooltip whole).
