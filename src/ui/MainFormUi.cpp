@@ -467,7 +467,10 @@ void MainFormUi::layoutClientArea() {
   FName->move(FName->x(), kNameTop + grown);
   panGrip_->setGeometry(0, h - panHeight - PanSplitter::kHeight / 2, w, PanSplitter::kHeight);
   panGrip_->setVisible(h > kClientHeight);
+  // Over the view, under Pan: the grip's lower half would cover the top of
+  // Pan's first row (the Gravoscope and Taoscope labels).
   panGrip_->raise();
+  panGrip_->stackUnder(Pan);
 
   // The name, the pages, the memo and the listing end just left of Panel1;
   // the listing's value columns share its width.
