@@ -37,9 +37,9 @@
 // from one word holding the pass number, the number of tasks and the next
 // task. A worker takes a task only while the word still names its own pass,
 // so one that comes late to a finished pass takes nothing and reads nothing
-// else. Every task taken is done by its taker, who writes its report before
-// it counts the task done, so the caller, once all are done, reads every
-// report of the pass.
+// else. Every task taken is done by its taker, who, once no task is left,
+// writes its report and then counts its tasks done, so the caller, once all
+// are done, reads every report of the pass.
 namespace orb::detail {
 
 constexpr int MaxStepThreads = 16;
@@ -124,8 +124,7 @@ struct ForceWork {
 
   // A ClaimWord: the tasks of the pass open to be taken.
   alignas(64) std::atomic<std::uint64_t> claim{0};
-  alignas(64) threads::Eventcount tasksDone;      // tasks of this pass done
-  alignas(64) threads::Eventcount chunksDone;     // chunks done, for the blocks waiting for one
+  alignas(64) threads::Eventcount tasksDone;  // tasks of this pass done
   // Per chunk: ChunkDoneBy(pass, worker) once done (0 after a new layout).
   struct alignas(64) ChunkState {
     std::atomic<std::uint64_t> done{0};

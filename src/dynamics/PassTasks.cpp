@@ -20,13 +20,13 @@ namespace {
 // processor to it.
 constexpr std::chrono::nanoseconds WaitSpin{20'000};
 
-// Counts a task done, after its thread's report is written. Nothing of the
-// pass may be read after: the caller may start the next one at once.
-void TaskDone(ForceWork& w) { w.tasksDone.Advance(); }
-
-void Report(ForceWork& w, int worker) {
-  if (worker == 0) return;
-  w.tally[worker].flags = std::fetestexcept(FloatFaultGuard::FaultFlags);
+// Writes the thread's report and counts its tasks done, once it has taken
+// its last. Nothing of the pass may be read after: the caller may start the
+// next one at once. One count a thread, not one a task: every count is a
+// write to the same line from another processor.
+void CountDone(ForceWork& w, int worker, int tasks) {
+  if (worker != 0) w.tally[worker].flags = std::fetestexcept(FloatFaultGuard::FaultFlags);
+  w.tasksDone.Advance(static_cast<std::uint32_t>(tasks));
 }
 
 // The columns of one chunk into a thread's lists: each column's sum and the
@@ -53,10 +53,11 @@ void DoChunk(ForceWork& w, int chunk, int worker) {
     case Formula::PE: VisitChunk<Formula::PE>(w.in, *w.terms[worker], chunk); break;
     case Formula::PES: VisitChunk<Formula::PES>(w.in, *w.terms[worker], chunk); break;
   }
-  w.chunk[chunk].done.store(ChunkDoneBy(w.pass, worker), std::memory_order_release);
-  w.chunksDone.Advance();
-  Report(w, worker);
-  TaskDone(w);
+  // Sequentially consistent, so that a block about to block on the signal
+  // either sees it or is seen by notify_all.
+  std::atomic<std::uint64_t>& done = w.chunk[chunk].done;
+  done.store(ChunkDoneBy(w.pass, worker), std::memory_order_seq_cst);
+  done.notify_all();
 }
 
 // Has the processor fetch the cache line at p. Written out in assembly: GCC
@@ -81,7 +82,8 @@ void FetchRowTerms(const ForceWork& w, int block, int chunk, int winner) {
 // Waits until the chunks before `need` are done, noting who did them and
 // asking for block `block`'s terms in each; `known` counts those this thread
 // has already seen done. Every chunk before `need` is taken (chunks are
-// taken before blocks), so the wait ends.
+// taken before blocks), so the wait ends. It watches each chunk's own
+// signal, which only that chunk's thread writes.
 void AwaitChunks(ForceWork& w, int& known, int need, int doneBy[], int block) {
   // Chunks already done need no wait, and fetching their terms just before
   // the sums gains nothing.
@@ -92,16 +94,12 @@ void AwaitChunks(ForceWork& w, int& known, int need, int doneBy[], int block) {
   }
   if (known >= need) return;
   for (int c = 0; c < known; ++c) FetchRowTerms(w, block, c, doneBy[c]);
-  while (known < need) {
-    const std::uint32_t progress = w.chunksDone.Load();
-    const std::uint64_t signal = w.chunk[known].done.load(std::memory_order_acquire);
-    if (ChunkDoneIn(signal, w.pass)) {
-      doneBy[known] = ChunkWinner(signal);
-      FetchRowTerms(w, block, known, doneBy[known]);
-      ++known;
-      continue;
-    }
-    w.chunksDone.AwaitChange(progress, WaitSpin);
+  for (; known < need; ++known) {
+    const std::atomic<std::uint64_t>& done = w.chunk[known].done;
+    std::uint64_t signal = done.load(std::memory_order_acquire);
+    while (!ChunkDoneIn(signal, w.pass)) signal = threads::AwaitChange(done, signal, WaitSpin);
+    doneBy[known] = ChunkWinner(signal);
+    FetchRowTerms(w, block, known, doneBy[known]);
   }
 }
 
@@ -150,12 +148,13 @@ void RunAlone(ForceWork& w, bool& nonFinite) {
   }
 }
 
-// Takes and does tasks until none is left. A task in hand keeps the pass
-// open until it is counted done, so the pass's own data may be read for it.
+// Takes and does tasks until none is left. The tasks taken keep the pass
+// open until they are counted done, so the pass's own data may be read for
+// them.
 void RunTasks(ForceWork& w, int worker, std::uint32_t pass, TakenTask first) {
-  int known = 0;
+  int known = 0, tasks = 0;
   int doneBy[MaxPairChunks];
-  for (TakenTask taken = first; taken.task >= 0; taken = TakeTask(w, pass)) {
+  for (TakenTask taken = first; taken.task >= 0; taken = TakeTask(w, pass), ++tasks) {
     if (taken.task < taken.chunks) {
       DoChunk(w, taken.task, worker);
     } else {
@@ -164,10 +163,9 @@ void RunTasks(ForceWork& w, int worker, std::uint32_t pass, TakenTask first) {
       bool nonFinite = false;
       SumAndMoveBlock(w, block, doneBy, nonFinite);
       if (nonFinite) w.tally[worker].nonFinite = true;
-      Report(w, worker);
-      TaskDone(w);
     }
   }
+  CountDone(w, worker, tasks);
 }
 
 }  // namespace
@@ -200,7 +198,7 @@ void PassJob(void* context, int worker, std::uint32_t pass) {
       case Formula::PES: RunAlone<Formula::PES>(w, nonFinite); break;
     }
     w.tally[0].nonFinite = nonFinite;
-    TaskDone(w);
+    CountDone(w, 0, 1);
     return;
   }
   RunTasks(w, worker, pass, first);
