@@ -67,14 +67,18 @@ void WorkerTeam::Start(int participants, std::uint32_t tag) {
 void WorkerTeam::Serve() {
   std::uint64_t word = handout_.load(std::memory_order_seq_cst);
   for (;;) {
-    const Handout h = Handout::Of(word);
-    if (h.Open()) {
-      if (!handout_.compare_exchange_weak(word, word + 1, std::memory_order_seq_cst)) continue;
-      job_(context_, h.next, h.tag);
+    if (Handout::Of(word).Open()) {
+      // One add a worker takes a number, however many see the handout at
+      // once (a compare-exchange would fail for all but one, and the others
+      // would go round again). One that adds after the last number is gone
+      // takes none; each worker adds in vain at most once a Start, so the
+      // next number stays far below the bits of the participants.
+      const Handout h = Handout::Of(handout_.fetch_add(1, std::memory_order_seq_cst));
+      if (h.Open()) job_(context_, h.next, h.tag);
       word = handout_.load(std::memory_order_seq_cst);
       continue;
     }
-    if (h.tag == 0 || !Linger(word)) return;
+    if (Handout::Of(word).tag == 0 || !Linger(word)) return;
     word = handout_.load(std::memory_order_seq_cst);
   }
 }
