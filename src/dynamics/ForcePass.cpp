@@ -67,23 +67,29 @@ void LayOutTasks(ForceWork& w) {
   // its first taon. A block's work is its rows' terms, fetched from other
   // threads' lists, and the move of each taon (some sixteen terms' worth, its
   // next-step values read from the caller's state). The blocks are taken
-  // once the chunks are, one claim of the task word after another (about a
-  // tenth of a microsecond each on fifteen threads), so they are about one a
-  // thread: the blocks of the first taons, whose rows are long and which
-  // wait for the last chunks, are a taon or two, the others more.
-  constexpr int MoveCost = 16;
-  const int blockCost = std::max(MoveCost, (w.pairCount + MoveCost * in.m) / w.threads);
-  for (int end = in.m; end > 0;) {
-    int first = end - 1;
-    for (int cost = in.m - 1 - first + MoveCost; first > 0 && cost + (in.m - first + MoveCost) <= blockCost;) {
-      --first;
-      cost += in.m - 1 - first + MoveCost;
-    }
-    w.blockFirst[w.blocks] = first;
+  // once the chunks are, as threads come free, so there is one a thread (a
+  // thread that took two would end the pass a block later) of about equal
+  // work: the blocks of the first taons, whose rows are long and which wait
+  // for the last chunks, are a taon or two, the others more. Taon a goes to
+  // the block whose share of the work holds the middle of a's work, counted
+  // from the last taon.
+  constexpr long long MoveCost = 16;
+  const long long total = w.pairCount + MoveCost * in.m;
+  const auto blockOf = [&](long long workBefore, long long cost) {
+    return std::min<long long>(w.threads - 1, (2 * workBefore + cost) * w.threads / (2 * total));
+  };
+  long long before = 0;  // the work of the taons after a
+  int end = in.m;
+  for (int a = in.m - 1; a >= 0; --a) {
+    const long long block = blockOf(before, in.m - 1 - a + MoveCost);
+    before += in.m - 1 - a + MoveCost;
+    // Taon a is its block's first when taon a - 1 goes to another.
+    if (a > 0 && blockOf(before, in.m - a + MoveCost) == block) continue;
+    w.blockFirst[w.blocks] = a;
     w.blockEnd[w.blocks] = end;
-    w.blockNeeds[w.blocks] = w.chunkOfColumn[first] + 1;
+    w.blockNeeds[w.blocks] = w.chunkOfColumn[a] + 1;
     ++w.blocks;
-    end = first;
+    end = a;
   }
 }
 
@@ -186,8 +192,10 @@ void PlanTasks(ForceWork& w, int threads) {
   w.threads = std::clamp(threads, 1, MaxStepThreads);
   if (++w.pass == 0) w.pass = 1;  // 0 is no pass's: a new layout's chunk signals
   w.tasksDone.Reset(0);
-  for (int t = 0; t < w.threads; ++t)
-    if (w.tally[t].flags != 0 || w.tally[t].nonFinite) w.tally[t] = WorkerTally{};
+  if (w.reported.load(std::memory_order_relaxed)) {
+    for (auto& tally : w.tally) tally = WorkerTally{};
+    w.reported.store(false, std::memory_order_relaxed);
+  }
   if (w.threads > 1) {
     // The chunks' signals name the pass they were written in, so they need
     // no reset here.
@@ -248,12 +256,16 @@ void MoveFromState(ForceWork& w, const Global& g, const LawSettings& s) {
   w.nextSource = &g;
   bool nonFinite = false;
   for (int a = 0; a < w.in.m; ++a) Move(w, a, nonFinite);
-  for (int t = 0; t < w.threads; ++t) w.tally[t].nonFinite = false;
+  // The motion is this one's alone; the threads' fault flags stay.
+  if (w.reported.load(std::memory_order_relaxed))
+    for (auto& tally : w.tally) tally.nonFinite = false;
   w.tally[0].nonFinite = nonFinite;
+  if (nonFinite) w.reported.store(true, std::memory_order_relaxed);
 }
 
 bool PassFailed(const ForceWork& w) {
   if (w.formingFlags != 0) return true;
+  if (!w.reported.load(std::memory_order_relaxed)) return false;
   for (int t = 0; t < w.threads; ++t)
     if (w.tally[t].nonFinite || w.tally[t].flags != 0) return true;
   return false;

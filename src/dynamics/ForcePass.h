@@ -65,9 +65,10 @@ struct ChunkInputs {
 
 // What one thread computes in a pass for the columns it visited: the sum of
 // each column's taon over its column (columnSum[x]) and what each pair
-// (b, x) adds to the sum of b, with its sign applied (onFirst[b][x], in ten
-// bytes a component: TenByteValue.h), laid out by b so that a row lies side
-// by side.
+// (b, x) adds to the sum of b, with its sign applied (onFirst[x][b], in ten
+// bytes a component: TenByteValue.h), laid out by column, so that the terms
+// of neighbouring taons in one column lie side by side: a block of several
+// taons fetches them from the other thread's cache a line for two taons.
 struct ThreadTerms {
   Extended columnSum[MaxTaons][3];
   TenByteTriple onFirst[MaxTaons][MaxTaons];
@@ -130,7 +131,11 @@ struct ForceWork {
     std::atomic<std::uint64_t> done{0};
   };
   ChunkState chunk[MaxPairChunks];
+  // The threads' reports: written only by a thread that has something to
+  // report, which then sets `reported`, so that the caller of a pass without
+  // a fault reads one line of them, not one a thread.
   WorkerTally tally[MaxStepThreads];
+  alignas(64) std::atomic<bool> reported{false};
   std::unique_ptr<ThreadTerms> terms[MaxStepThreads];  // made for every thread that may take part
 
   // Per present taon: the force and the next-step values it moves to.
@@ -205,8 +210,8 @@ TakenTask TakeTask(ForceWork& w, std::uint32_t pass);
 // One thread's share of pass `pass` of w (context), as a WorkerTeam job:
 // worker 0 is the calling thread, whose flags keep what it raises; every
 // other worker starts from the default environment and leaves its fault
-// flags in w.tally[worker]. With one thread, worker 0 does the whole pass
-// alone.
+// flags, if any, in w.tally[worker]. With one thread, worker 0 does the
+// whole pass alone.
 void PassJob(void* context, int worker, std::uint32_t pass);
 
 // The number of tasks of the pass in w.

@@ -20,12 +20,16 @@ namespace {
 // processor to it.
 constexpr std::chrono::nanoseconds WaitSpin{20'000};
 
-// Writes the thread's report and counts its tasks done, once it has taken
-// its last. Nothing of the pass may be read after: the caller may start the
-// next one at once. One count a thread, not one a task: every count is a
-// write to the same line from another processor.
-void CountDone(ForceWork& w, int worker, int tasks) {
-  if (worker != 0) w.tally[worker].flags = std::fetestexcept(FloatFaultGuard::FaultFlags);
+// Writes the thread's report, if it has one, and counts its tasks done,
+// once it has taken its last. Nothing of the pass may be read after: the
+// caller may start the next one at once. One count a thread, not one a task:
+// every count is a write to the same line from another processor.
+void CountDone(ForceWork& w, int worker, int tasks, bool nonFinite) {
+  const int flags = worker == 0 ? 0 : std::fetestexcept(FloatFaultGuard::FaultFlags);
+  if (flags != 0 || nonFinite) {
+    w.tally[worker] = WorkerTally{flags, nonFinite};
+    w.reported.store(true, std::memory_order_relaxed);
+  }
   w.tasksDone.Advance(static_cast<std::uint32_t>(tasks));
 }
 
@@ -153,6 +157,7 @@ void RunAlone(ForceWork& w, bool& nonFinite) {
 // them.
 void RunTasks(ForceWork& w, int worker, std::uint32_t pass, TakenTask first) {
   int known = 0, tasks = 0;
+  bool nonFinite = false;
   int doneBy[MaxPairChunks];
   for (TakenTask taken = first; taken.task >= 0; taken = TakeTask(w, pass), ++tasks) {
     if (taken.task < taken.chunks) {
@@ -160,12 +165,10 @@ void RunTasks(ForceWork& w, int worker, std::uint32_t pass, TakenTask first) {
     } else {
       const int block = taken.task - taken.chunks;
       AwaitChunks(w, known, w.blockNeeds[block], doneBy, block);
-      bool nonFinite = false;
       SumAndMoveBlock(w, block, doneBy, nonFinite);
-      if (nonFinite) w.tally[worker].nonFinite = true;
     }
   }
-  CountDone(w, worker, tasks);
+  CountDone(w, worker, tasks, nonFinite);
 }
 
 }  // namespace
@@ -197,8 +200,7 @@ void PassJob(void* context, int worker, std::uint32_t pass) {
       case Formula::PE: RunAlone<Formula::PE>(w, nonFinite); break;
       case Formula::PES: RunAlone<Formula::PES>(w, nonFinite); break;
     }
-    w.tally[0].nonFinite = nonFinite;
-    CountDone(w, 0, 1);
+    CountDone(w, 0, 1, nonFinite);
     return;
   }
   RunTasks(w, worker, pass, first);
