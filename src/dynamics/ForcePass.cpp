@@ -65,26 +65,37 @@ void LayOutTasks(ForceWork& w) {
   // The row of taon a lies in the columns after a, and a's column sum in its
   // own column: a block needs the chunks up to the one holding the column of
   // its first taon. A block's work is its rows' terms, fetched from other
-  // threads' lists, and the move of each taon (some sixteen terms' worth, its
-  // next-step values read from the caller's state). The blocks are taken
-  // once the chunks are, as threads come free, so there is one a thread (a
-  // thread that took two would end the pass a block later) of about equal
-  // work: the blocks of the first taons, whose rows are long and which wait
-  // for the last chunks, are a taon or two, the others more. Taon a goes to
-  // the block whose share of the work holds the middle of a's work, counted
-  // from the last taon.
-  constexpr long long MoveCost = 16;
+  // threads' lists, and the move of each taon (some twelve terms' worth: its
+  // next-step values read from the caller's state, and fifteen values
+  // published into it). The blocks are taken once the chunks are, as threads
+  // come free, so there is one a thread (a thread that took two would end the
+  // pass a block later): the blocks of the first taons, whose rows are long
+  // and which wait for the last chunks, are a taon or two, the others more.
+  // The threads come free from their last chunks one after another, some
+  // tenths of a microsecond apart, so each block is given a little less work
+  // than the one before (ShareStep), and they end together. Taon a goes to
+  // the block whose share holds the middle of a's work, counted from the last
+  // taon. Costs in terms (bench/README.md gives the trace they come from).
+  constexpr long long MoveCost = 12, ShareStep = 6;
+  const long long threads = w.threads;
   const long long total = w.pairCount + MoveCost * in.m;
-  const auto blockOf = [&](long long workBefore, long long cost) {
-    return std::min<long long>(w.threads - 1, (2 * workBefore + cost) * w.threads / (2 * total));
+  // The last block keeps at least half an equal share.
+  const long long step = std::min(ShareStep, total / (threads * (threads - 1)));
+  const long long firstShare = total / threads + step * (threads - 1) / 2;
+  const auto twiceBefore = [&](long long k) { return 2 * k * firstShare - step * k * (k - 1); };
+  // The block from k on whose share holds the work at half of twiceAt.
+  const auto blockAt = [&](long long k, long long twiceAt) {
+    while (k < threads - 1 && twiceBefore(k + 1) <= twiceAt) ++k;
+    return k;
   };
-  long long before = 0;  // the work of the taons after a
+  long long before = 0, block = 0;  // the work of the taons after a, and a's block
   int end = in.m;
   for (int a = in.m - 1; a >= 0; --a) {
-    const long long block = blockOf(before, in.m - 1 - a + MoveCost);
-    before += in.m - 1 - a + MoveCost;
+    const long long cost = in.m - 1 - a + MoveCost;
+    block = blockAt(block, 2 * before + cost);
+    before += cost;
     // Taon a is its block's first when taon a - 1 goes to another.
-    if (a > 0 && blockOf(before, in.m - a + MoveCost) == block) continue;
+    if (a > 0 && blockAt(block, 2 * before + in.m - a + MoveCost) == block) continue;
     w.blockFirst[w.blocks] = a;
     w.blockEnd[w.blocks] = end;
     w.blockNeeds[w.blocks] = w.chunkOfColumn[a] + 1;
