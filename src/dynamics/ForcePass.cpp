@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dynamics/FloatFaultGuard.h"
 #include "dynamics/StepScene.h"
 
 namespace orb::detail {
@@ -150,21 +151,31 @@ void Prepare(ForceWork& w, const Global& g, const LawSettings& s, Global* stepUn
   ChunkInputs& in = w.in;
   const int n = g.TaonCount;
   const int last = std::min(n, MaxTaons);
-  Keep(w.taonCount, n);
-  if (!SameSettings(in.s, s) || in.s.Cool != s.Cool) in.s = s;
+  const bool sameSettings = SameSettings(in.s, s);
+  if (!sameSettings || in.s.Cool != s.Cool) in.s = s;
   Keep(w.dt, g.Dt);
-  int m = 0;
-  bool used[4] = {};
-  for (int k = 1; k <= MaxTaons; ++k) Keep(w.taonPresent[k], k <= last && g.TaonPresent[k] != 0);
-  for (int k = 1; k <= last; ++k) {
-    if (!w.taonPresent[k]) continue;
-    const int a = m++;
-    Keep(w.taon[a], k);
-    Keep(in.group[a], static_cast<std::uint8_t>(GroupOf(k, n)));
-    Keep(in.odd[a], static_cast<std::uint8_t>(k % 2));
-    used[in.group[a]] = true;
+  // The taon list and the groups in use change only with the taons present.
+  const bool sameTaons =
+      n == w.taonCount && std::memcmp(w.presentSeen, g.TaonPresent.data(), sizeof w.presentSeen) == 0;
+  if (!sameTaons) {
+    w.taonCount = n;
+    std::memcpy(w.presentSeen, g.TaonPresent.data(), sizeof w.presentSeen);
+    int m = 0;
+    bool used[4] = {};
+    for (int k = 1; k <= MaxTaons; ++k) Keep(w.taonPresent[k], k <= last && g.TaonPresent[k] != 0);
+    for (int k = 1; k <= last; ++k) {
+      if (!w.taonPresent[k]) continue;
+      const int a = m++;
+      Keep(w.taon[a], k);
+      Keep(in.group[a], static_cast<std::uint8_t>(GroupOf(k, n)));
+      Keep(in.odd[a], static_cast<std::uint8_t>(k % 2));
+      used[in.group[a]] = true;
+    }
+    Keep(in.m, m);
+    // A group exerts a force only where another taon is present to feel it.
+    for (int group = 1; group <= 3; ++group) w.groupUsed[group] = used[group] && m >= 2;
   }
-  Keep(in.m, m);
+  const int m = in.m;
   // Present index a is taon a + 1 throughout when the last is taon m.
   const bool inPlace = stepUnderWay != nullptr && (m == 0 || w.taon[m - 1] == m);
   for (int c = 0; c < 3; ++c) {
@@ -172,16 +183,24 @@ void Prepare(ForceWork& w, const Global& g, const LawSettings& s, Global* stepUn
     if (!inPlace)
       for (int a = 0; a < m; ++a) CopyValue(in.posCopy[c][a], (g.*PositionArrays[c])[w.taon[a]]);
   }
+  bool sameParameters = true;
   for (int group = 1; group <= 3; ++group) {
     const GroupParameters p = ParametersOfGroup(g, group);
-    if (!SameBits(p, w.parameters[group])) w.parameters[group] = p;
+    if (!SameBits(p, w.parameters[group])) {
+      w.parameters[group] = p;
+      sameParameters = false;
+    }
   }
-  // A group exerts a force only where another taon is present to feel it.
-  if (m < 2) used[1] = used[2] = used[3] = false;
-  // Formed apart, from zeros, so that the same constants have the same bytes.
-  std::memset(&w.formedLaw, 0, sizeof w.formedLaw);
-  FormLawConstants(g, s, used, w.formedLaw);
-  Keep(in.law, w.formedLaw);
+  // The law's constants depend on the settings, the parameters and the
+  // groups in use alone; formed again when one of these changed, or when
+  // the last forming met a fault flag (so that it raises it again).
+  if (!(sameSettings && sameTaons && sameParameters && w.lawFormedClean)) {
+    // Formed apart, from zeros, so that the same constants have the same bytes.
+    std::memset(&w.formedLaw, 0, sizeof w.formedLaw);
+    FormLawConstants(g, s, w.groupUsed, w.formedLaw);
+    Keep(in.law, w.formedLaw);
+    w.lawFormedClean = !FloatFaultGuard::Faulted();
+  }
   Keep(w.formingFlags, 0);
   Keep(w.pairCount, m * (m - 1) / 2);
   Keep(w.nextSource, &g);

@@ -92,12 +92,15 @@ struct ForceWork {
   ChunkInputs in;
   // What else the forces depend on, as the pass read it.
   int taonCount = 0;
+  std::uint8_t presentSeen[MaxTaons + 1] = {};  // the state's TaonPresent, as it was read
   bool taonPresent[MaxTaons + 1] = {};
+  bool groupUsed[4] = {};  // a group exerting a force on some present taon
   GroupParameters parameters[4];
   int taon[MaxTaons];  // taon number of present index a
   int pairCount = 0;
   int formingFlags = 0;  // raised while the law's constants were formed ahead of the step
   LawConstants formedLaw;  // the constants as formed for the next pass, before they are kept in in.law
+  bool lawFormedClean = false;  // in.law was formed with no fault flag raised
   // What the motion depends on besides the forces: Dt, and the next-step
   // values, read from nextSource while the pass runs (the caller's state,
   // which stays still while the caller waits for the pass) or, for a pass

@@ -156,8 +156,9 @@ TEST(StepFaults, CallersFlagsAreKept) {
 
 class ShellParameters : public ::testing::TestWithParam<testing::ShellParameterCase> {};
 
-// A zero B, C, D or F fails a step only where the chosen law divides by it;
-// elsewhere the steps are the written law's, bit for bit.
+// A zero B, C, D or F fails a step only where the chosen law divides by it
+// (and the step from the state left as it was fails again); elsewhere the
+// steps are the written law's, bit for bit.
 TEST_P(ShellParameters, FaultOnlyWhereTheLawDividesByThem) {
   const testing::ShellParameterCase& c = GetParam();
   Stepper engine;
@@ -169,7 +170,7 @@ TEST_P(ShellParameters, FaultOnlyWhereTheLawDividesByThem) {
     ASSERT_EQ(want, c.faults ? StepResult::FloatFault : StepResult::Ok) << "the written law, step " << step;
     EXPECT_EQ(StepScene(engine, g, c.settings), want) << step;
     EXPECT_TRUE(SameStepState(g, written)) << step;
-    if (c.faults) break;
+    if (c.faults && step == 2) break;
   }
 }
 
