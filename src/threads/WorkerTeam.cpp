@@ -50,10 +50,11 @@ void WorkerTeam::Start(int participants, std::uint32_t tag) {
   if (participants > size_) participants = size_;
   if (participants < 2) return;
   handout_.store(Handout{tag, participants, 1}.Word(), std::memory_order_seq_cst);
-  // A worker counted here either sees the new handout while it lingers or,
-  // leaving, looks once more after it stopped counting itself (Linger), so
-  // it takes a number; one that stopped before may take one too, and a
-  // worker that finds none free lingers or leaves.
+  // A worker counted here looks at the handout again before it leaves: in
+  // a job, when the job returns; lingering, when the handout changes; and
+  // leaving, once more after it stopped counting itself (Serve). So it takes
+  // a number; one that stopped before may take one too, and a worker that
+  // finds none free lingers or leaves.
   const int lingering = lingering_.load(std::memory_order_seq_cst);
   for (int worker = 1 + lingering; worker < participants; ++worker) {
     inFlight_.fetch_add(1, std::memory_order_relaxed);
@@ -65,6 +66,11 @@ void WorkerTeam::Start(int participants, std::uint32_t tag) {
 }
 
 void WorkerTeam::Serve() {
+  // Counted in lingering_ from its first wait to its leaving, jobs included:
+  // a worker in a job looks at the handout again when the job returns, so
+  // Start need not hand it over to oneTBB anew, and a run's steps cost the
+  // worker no change of the shared count.
+  bool counted = false;
   std::uint64_t word = handout_.load(std::memory_order_seq_cst);
   for (;;) {
     if (Handout::Of(word).Open()) {
@@ -78,24 +84,37 @@ void WorkerTeam::Serve() {
       word = handout_.load(std::memory_order_seq_cst);
       continue;
     }
-    if (Handout::Of(word).tag == 0 || !Linger(word)) return;
-    word = handout_.load(std::memory_order_seq_cst);
+    if (Handout::Of(word).tag == 0) break;
+    if (!counted) {
+      lingering_.fetch_add(1, std::memory_order_seq_cst);
+      counted = true;
+      word = handout_.load(std::memory_order_seq_cst);  // a Start may have read the count before
+      continue;
+    }
+    if (AwaitChange(word)) {
+      word = handout_.load(std::memory_order_seq_cst);
+      continue;
+    }
+    // Leaving: no longer counted, and then one more look, for a Start that
+    // read the count before.
+    lingering_.fetch_sub(1, std::memory_order_seq_cst);
+    counted = false;
+    const std::uint64_t last = handout_.load(std::memory_order_seq_cst);
+    if (last == word) return;
+    word = last;
   }
+  if (counted) lingering_.fetch_sub(1, std::memory_order_seq_cst);
 }
 
-bool WorkerTeam::Linger(std::uint64_t seen) {
-  lingering_.fetch_add(1, std::memory_order_seq_cst);
+bool WorkerTeam::AwaitChange(std::uint64_t seen) const {
   const std::int64_t until = SteadyNs() + LingerNs;
-  bool changed = false;
-  for (int round = 0; !changed; ++round) {
-    for (int i = 0; i < 32 && !changed; ++i) {
+  for (int round = 0;; ++round) {
+    for (int i = 0; i < 32; ++i) {
       __builtin_ia32_pause();
-      changed = handout_.load(std::memory_order_relaxed) != seen;
+      if (handout_.load(std::memory_order_relaxed) != seen) return true;
     }
-    if (round % 4 == 3 && SteadyNs() >= until) break;
+    if (round % 4 == 3 && SteadyNs() >= until) return false;
   }
-  lingering_.fetch_sub(1, std::memory_order_seq_cst);
-  return changed || handout_.load(std::memory_order_seq_cst) != seen;
 }
 
 void WorkerTeam::WaitForJobs() {

@@ -59,8 +59,9 @@ class WorkerTeam {
   struct Arena;
   // What one worker does: jobs while it finds a number free, then lingers.
   void Serve();
-  // Lingers for a change of the handout from `seen`; false when none came.
-  bool Linger(std::uint64_t seen);
+  // Spins for a change of the handout from `seen` for at most LingerNs;
+  // false when none came.
+  bool AwaitChange(std::uint64_t seen) const;
 
   Job job_;
   void* context_;
@@ -70,6 +71,7 @@ class WorkerTeam {
   // The handout: the tag of the last Start, its number of participants and
   // the next worker number to take; a tag of 0 sends lingering workers away.
   alignas(64) std::atomic<std::uint64_t> handout_{0};
+  // Workers that will look at the handout again before they leave.
   alignas(64) std::atomic<int> lingering_{0};
 };
 
