@@ -220,7 +220,13 @@ void CopyMotionInputs(ForceWork& w, const Global& g) {
 
 void PlanTasks(ForceWork& w, int threads) {
   w.threads = std::clamp(threads, 1, MaxStepThreads);
-  if (++w.pass == 0) w.pass = 1;  // 0 is no pass's: a new layout's chunk signals
+  // The chunk signals hold the pass number's low bits, 0 for none: when
+  // these come round (the number itself too), the signals are cleared and
+  // that number is skipped, so that no signal names an earlier pass.
+  if ((++w.pass & PassBits) == 0) {
+    for (auto& chunk : w.chunk) chunk.done.store(0, std::memory_order_relaxed);
+    ++w.pass;
+  }
   w.tasksDone.Reset(0);
   if (w.reported.load(std::memory_order_relaxed)) {
     for (auto& tally : w.tally) tally = WorkerTally{};

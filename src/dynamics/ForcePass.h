@@ -130,8 +130,11 @@ struct ForceWork {
   alignas(64) std::atomic<std::uint64_t> claim{0};
   alignas(64) threads::Eventcount tasksDone;  // tasks of this pass done
   // Per chunk: ChunkDoneBy(pass, worker) once done (0 after a new layout).
+  // Thirty-two bits, so that waiting on it and notifying it is the kernel's
+  // wait on the word itself (a wider word goes through a shared table, each
+  // notify a write to it).
   struct alignas(64) ChunkState {
-    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint32_t> done{0};
   };
   ChunkState chunk[MaxPairChunks];
   // The threads' reports: written only by a thread that has something to
@@ -146,13 +149,15 @@ struct ForceWork {
   Extended next[MaxTaons][6];
 };
 
-// A chunk's signal: the pass it was last done in and the worker who did it
-// (whose lists hold its terms).
-constexpr std::uint64_t ChunkDoneBy(std::uint32_t pass, int worker) {
-  return std::uint64_t{pass} << 8 | static_cast<std::uint64_t>(worker + 1);
+// A chunk's signal: the pass it was last done in (the low 24 bits of its
+// number, never 0: PlanTasks clears the signals when they come round) and
+// the worker who did it (whose lists hold its terms).
+constexpr std::uint32_t PassBits = 0xffffff;
+constexpr std::uint32_t ChunkDoneBy(std::uint32_t pass, int worker) {
+  return (pass & PassBits) << 8 | static_cast<std::uint32_t>(worker + 1);
 }
-constexpr bool ChunkDoneIn(std::uint64_t signal, std::uint32_t pass) { return signal >> 8 == pass; }
-constexpr int ChunkWinner(std::uint64_t signal) { return static_cast<int>(signal & 0xff) - 1; }
+constexpr bool ChunkDoneIn(std::uint32_t signal, std::uint32_t pass) { return signal >> 8 == (pass & PassBits); }
+constexpr int ChunkWinner(std::uint32_t signal) { return static_cast<int>(signal & 0xff) - 1; }
 
 // Rough cost of one pair visit in nanoseconds under the settings s.
 int PairCostNs(const LawSettings& s);

@@ -59,7 +59,7 @@ void DoChunk(ForceWork& w, int chunk, int worker) {
   }
   // Sequentially consistent, so that a block about to block on the signal
   // either sees it or is seen by notify_all.
-  std::atomic<std::uint64_t>& done = w.chunk[chunk].done;
+  std::atomic<std::uint32_t>& done = w.chunk[chunk].done;
   done.store(ChunkDoneBy(w.pass, worker), std::memory_order_seq_cst);
   done.notify_all();
 }
@@ -92,15 +92,15 @@ void AwaitChunks(ForceWork& w, int& known, int need, int doneBy[], int block) {
   // Chunks already done need no wait, and fetching their terms just before
   // the sums gains nothing.
   for (; known < need; ++known) {
-    const std::uint64_t signal = w.chunk[known].done.load(std::memory_order_acquire);
+    const std::uint32_t signal = w.chunk[known].done.load(std::memory_order_acquire);
     if (!ChunkDoneIn(signal, w.pass)) break;
     doneBy[known] = ChunkWinner(signal);
   }
   if (known >= need) return;
   for (int c = 0; c < known; ++c) FetchRowTerms(w, block, c, doneBy[c]);
   for (; known < need; ++known) {
-    const std::atomic<std::uint64_t>& done = w.chunk[known].done;
-    std::uint64_t signal = done.load(std::memory_order_acquire);
+    const std::atomic<std::uint32_t>& done = w.chunk[known].done;
+    std::uint32_t signal = done.load(std::memory_order_acquire);
     while (!ChunkDoneIn(signal, w.pass)) signal = threads::AwaitChange(done, signal, WaitSpin);
     doneBy[known] = ChunkWinner(signal);
     FetchRowTerms(w, block, known, doneBy[known]);
