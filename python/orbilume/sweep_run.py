@@ -17,6 +17,7 @@ import os
 import stat
 import sys
 import time
+from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 
 import numpy as np
@@ -206,6 +207,9 @@ class ResultsTable:
         self.header = ["point", *sweep.keys, "outcome", "file", *RESULT_COLUMNS]
         self.outcome_column = self.header.index("outcome")
         self.rows = {}
+        # Whether the file may differ from the rows: so until the first
+        # rewrite of a run, which also drops the rows load did not take up.
+        self.changed = True
         self._flushed_at = time.monotonic()
         self._flush_took = 0.0
 
@@ -235,6 +239,7 @@ class ResultsTable:
 
     def add(self, point, outcome, figures):
         self.rows[point.number] = self.expected_row(point, outcome, figures)
+        self.changed = True
 
     def due(self):
         """Whether the time since the last rewrite is long beside its cost."""
@@ -249,6 +254,7 @@ class ResultsTable:
         for number in sorted(self.rows):
             writer.writerow(self.rows[number])
         write_file_atomically(self.path, text.getvalue().encode("utf-8"))
+        self.changed = False
         self._flushed_at = time.monotonic()
         self._flush_took = self._flushed_at - started
 
@@ -256,27 +262,44 @@ class ResultsTable:
 class PointWriter:
     """Puts points on disk in batches: the rows of a batch go into the table
     first, then the batch's point files, so that a row whose file is missing
-    (it is then made again) is the worst a failure leaves."""
+    (it is then made again) is the worst a failure leaves. The files of a
+    batch are written side by side: each waits mostly for its syncs, and
+    syncs made together cost the disk little more than one."""
+
+    FILE_THREADS = 4
 
     def __init__(self, out_dir, table):
         self.out_dir = out_dir
         self.table = table
         self.pending = []
+        self._files = ThreadPoolExecutor(self.FILE_THREADS, thread_name_prefix="orbilume-files")
 
     def add(self, point, record, outcome, figures, series=None):
         self.table.add(point, outcome, figures)
         self.pending.append((point, record, series))
+
+    def write_if_due(self):
+        """write, unless the table's last rewrite was too recent for its cost."""
         if self.table.due():
             self.write()
 
     def write(self):
-        self.table.flush()
+        """Puts every point added so far on disk."""
+        if self.table.changed:
+            self.table.flush()
         pending, self.pending = self.pending, []
-        for point, record, series in pending:
-            # The series first: a point counts as made once its scene is there.
-            if series is not None:
-                write_file_atomically(os.path.join(self.out_dir, series_file(point)), series.encode("utf-8"))
-            write_file_atomically(os.path.join(self.out_dir, point.file), record)
+        # Every file is tried; the first failure, in the batch's order, is raised.
+        for written in [self._files.submit(self._write_point, *entry) for entry in pending]:
+            written.result()
+
+    def _write_point(self, point, record, series):
+        # The series first: a point counts as made once its scene is there.
+        if series is not None:
+            write_file_atomically(os.path.join(self.out_dir, series_file(point)), series.encode("utf-8"))
+        write_file_atomically(os.path.join(self.out_dir, point.file), record)
+
+    def close(self):
+        self._files.shutdown()
 
 
 def series_file(point):
@@ -410,7 +433,8 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
     first, waiting = waiting[: 2 * workers], waiting[2 * workers :]
     completed = as_completed(submit([[point] for point in first]))
     watch = WorkerWatch(client, prefix, progress_stream)
-    writes = WritingThread(writer.add)  # while the next results are fetched
+    # While the next results are fetched; what comes in together is written together.
+    writes = WritingThread(writer.add, writer.write_if_due)
     try:
         # Whatever has finished is fetched in one go: one round trip for many
         # small points.
@@ -422,12 +446,14 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
                 raise SweepError(f"point {failed[0].number} failed on the cluster: {error!r}") from error
             for future, (made, seconds) in zip(batch, results):
                 points = futures.pop(future)
-                # The results leave the worker's memory at once: a worker that
-                # dies later has nothing of these points to lose.
-                future.release()
+                # The rest go out before this future's release: Dask holds a
+                # message back for a while after the one before it.
                 if waiting:
                     completed.update(submit(split_runs(waiting, task_sizes(seconds / len(points), len(waiting), workers))))
                     waiting = []
+                # The results leave the worker's memory at once: a worker that
+                # dies later has nothing of these points to lose.
+                future.release()
                 for point, (record, outcome, figures, series) in zip(points, made):
                     writes.add(point, record, outcome, figures, series)
                     progress.advance()
@@ -438,7 +464,10 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
             future.cancel()
         progress.finish()
         writes.stop()
-        writer.write()
+        try:
+            writer.write()
+        finally:
+            writer.close()
     faults = sum(1 for row in table.rows.values() if row[table.outcome_column] != "ok")
     return SweepSummary(len(sweep.points), len(sweep.points) - len(todo), len(todo), faults)
 

@@ -278,3 +278,33 @@ def test_the_writing_thread_keeps_the_order_and_stops_at_the_first_failure():
     assert made == [0, 1, 2]  # nothing after the failure
     with pytest.raises(OSError):
         writes.add(6)
+
+
+def test_the_writing_thread_settles_what_came_in_together_once():
+    import threading
+
+    from orbilume.writing_thread import WritingThread
+
+    calls, release = [], threading.Event()
+
+    def write(n):
+        if n == 0:
+            release.wait(timeout=30)  # 1 to 4 come in meanwhile
+        calls.append(n)
+
+    writes = WritingThread(write, lambda: calls.append("settle"))
+    for n in range(5):
+        writes.add(n)
+    release.set()
+    writes.finish()
+    assert calls == [0, 1, 2, 3, 4, "settle"]
+
+    def settle():
+        raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+
+    calls = []
+    writes = WritingThread(calls.append, settle)
+    writes.add(0)
+    with pytest.raises(OSError, match="No space left"):
+        writes.finish()
+    assert calls == [0]
