@@ -184,7 +184,7 @@ def test_sweeps_refused_before_a_cluster_starts(tmp_path):
 def test_a_full_disk_keeps_every_point_made_and_a_resume_makes_only_what_is_missing(tmp_path, monkeypatch):
     from dask.distributed import Client
 
-    from orbilume import sweep_run
+    from orbilume import sweep_output, sweep_run
     from orbilume.sweep_file import read_sweep
 
     orbilume.Scene.square().save(tmp_path / "base.tgrv")
@@ -192,7 +192,7 @@ def test_a_full_disk_keeps_every_point_made_and_a_resume_makes_only_what_is_miss
     sweep_path.write_text('base = "base.tgrv"\nsteps = 30\n[grid]\ndt = [0.001, 0.002, 0.003]\nB1 = '
                           + str(list(range(1, 21))) + "\n")
     sweep = read_sweep(sweep_path)
-    real_write = sweep_run.write_file_atomically
+    real_write = sweep_output.write_file_atomically
     writes = []
 
     def filling_disk(path, data):
@@ -204,10 +204,10 @@ def test_a_full_disk_keeps_every_point_made_and_a_resume_makes_only_what_is_miss
 
     out, clean = tmp_path / "out", tmp_path / "clean"
     with sweep_run.local_cluster(2) as cluster, Client(cluster) as client:
-        monkeypatch.setattr(sweep_run, "write_file_atomically", filling_disk)
+        monkeypatch.setattr(sweep_output, "write_file_atomically", filling_disk)
         with pytest.raises(OSError, match="No space left"):
             sweep_run.run_sweep(sweep, out, client)
-        monkeypatch.setattr(sweep_run, "write_file_atomically", real_write)
+        monkeypatch.setattr(sweep_output, "write_file_atomically", real_write)
         on_disk = len(os.listdir(out / "points"))
         assert 0 < on_disk < len(sweep.points)
         resumed = sweep_run.run_sweep(sweep, out, client)
