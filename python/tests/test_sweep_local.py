@@ -216,6 +216,26 @@ def test_a_full_disk_keeps_every_point_made_and_a_resume_makes_only_what_is_miss
     assert outputs(out) == outputs(clean)
 
 
+def test_run_sweep_refuses_a_folder_of_another_sweep_before_any_task(tmp_path):
+    from dask.distributed import Client
+
+    from orbilume import sweep_run
+    from orbilume.sweep_file import read_sweep
+
+    orbilume.Scene.square().save(tmp_path / "base.tgrv")
+    sweep_path = tmp_path / "sweep.toml"
+    sweep_path.write_text('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [0.001, 0.002]\n')
+    out = tmp_path / "out"
+    out.mkdir()
+    (out / "sweep.json").write_text('{"fingerprint": "another", "points": 2, "steps": 1}\n')
+    with sweep_run.local_cluster(1) as cluster, Client(cluster) as client:
+        with pytest.raises(sweep_run.SweepError, match="holds the results of another sweep"):
+            sweep_run.run_sweep(read_sweep(sweep_path), out, client)
+        # No task of the sweep ever reached the scheduler.
+        assert not [step for step in cluster.scheduler.transition_log if "orbilume-point" in str(step[0])]
+    assert os.listdir(out) == ["sweep.json"]
+
+
 class Terminal(io.StringIO):
     def isatty(self):
         return True
