@@ -147,6 +147,11 @@ class PointWriter:
         self.table.add(point, outcome, figures)
         self.pending.append((point, record, series))
 
+    def add_all(self, entries):
+        """add for each (point, record, outcome, figures, series) of entries."""
+        for entry in entries:
+            self.add(*entry)
+
     def write_if_due(self):
         """write, unless the table's last rewrite was too recent for its cost."""
         if self.table.due():

@@ -223,8 +223,10 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
         record_output(sweep, out_dir, identity)
         recorded = True
         watch = WorkerWatch(client, prefix, progress_stream)
-        # While the next results are fetched; what comes in together is written together.
-        writes = WritingThread(writer.add, writer.write_if_due)
+        # While the next results are fetched; what comes in together (the
+        # points of a fetch, and the fetches made while a batch is written)
+        # is written together.
+        writes = WritingThread(writer.add_all, writer.write_if_due)
         # Whatever has finished is fetched in one go: one round trip for many
         # small points.
         for batch in completed.batches():
@@ -233,6 +235,7 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
             except Exception as error:
                 failed = next((futures[f] for f in batch if f.status == "error"), futures[batch[0]])
                 raise SweepError(f"point {failed[0].number} failed on the cluster: {error!r}") from error
+            fetched = []
             for future, (made, seconds) in zip(batch, results):
                 points = futures.pop(future)
                 # The rest go out before this future's release, for the same
@@ -244,8 +247,9 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
                 # dies later has nothing of these points to lose.
                 future.release()
                 for point, (record, outcome, figures, series) in zip(points, made):
-                    writes.add(point, record, outcome, figures, series)
+                    fetched.append((point, record, outcome, figures, series))
                     progress.advance()
+            writes.add(fetched)
         writes.finish()
     finally:
         if watch is not None:
