@@ -15,6 +15,7 @@ and after.
 """
 
 import argparse
+import contextlib
 import os
 import statistics
 import subprocess
@@ -52,16 +53,44 @@ def in_process(sweep):
     return time.perf_counter() - start
 
 
-def on_cluster(sweep, client, folder):
-    """Seconds for a whole sweep on the client's cluster into a new folder."""
+def on_cluster(sweep, client, folder, timeline=None):
+    """Seconds for a whole sweep on the client's cluster into a new folder;
+    with a list as `timeline`, appends where the sweep's time went."""
+    from dask.distributed import get_task_stream
+
     from orbilume.sweep_run import run_sweep
 
     out = tempfile.mkdtemp(dir=folder)
-    start = time.perf_counter()
-    summary = run_sweep(sweep, out, client)
-    elapsed = time.perf_counter() - start
+    with get_task_stream(client) if timeline is not None else contextlib.nullcontext() as stream:
+        started = time.time()
+        start = time.perf_counter()
+        summary = run_sweep(sweep, out, client)
+        elapsed = time.perf_counter() - start
     assert summary.made == len(sweep.points)
+    if timeline is not None:
+        timeline.append(where_the_time_went(stream.data, started, elapsed, len(client.nthreads())))
     return elapsed
+
+
+def where_the_time_went(tasks, started, elapsed, workers):
+    """From Dask's task stream, in ms from the call of run_sweep: when the
+    first point began, when the last would have ended with the work shared
+    out evenly from there, when the last ended, the workers' idle time
+    between their tasks, and when run_sweep returned."""
+    spans = {}
+    for task in tasks:
+        for phase in task["startstops"]:
+            if phase["action"] == "compute":
+                spans.setdefault(task["worker"], []).append((phase["start"] - started, phase["stop"] - started))
+    runs = sorted(span for worker in spans.values() for span in worker)
+    busy = sum(stop - begin for begin, stop in runs)
+    first = runs[0][0]
+    idle = 0.0
+    for worker in spans.values():
+        worker.sort()
+        idle += sum(later[0] - earlier[1] for earlier, later in zip(worker, worker[1:]))
+    ms = [1000 * x for x in (first, first + busy / workers, max(stop for _, stop in runs), idle / workers, elapsed)]
+    return "first point began {:.1f}, even end {:.1f}, last ended {:.1f}, idle between tasks {:.1f} a worker, returned {:.1f}".format(*ms)
 
 
 def main():
@@ -71,6 +100,8 @@ def main():
     parser.add_argument("--formula", default="E")
     parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--workers", type=int, nargs="+", default=[1, 2, 4, 8])
+    parser.add_argument("--timeline", action="store_true",
+                        help="also say where each measured sweep's time went on the largest cluster")
     args = parser.parse_args()
 
     from dask.distributed import Client
@@ -93,10 +124,12 @@ def main():
                 client.wait_for_workers(n)
                 on_cluster(new_sweep(), client, folder)  # warm up: imports, connections
             times = {"in process": []} | {n: [] for n in args.workers}
+            timeline = [] if args.timeline else None
             for _ in range(args.repetitions):
                 times["in process"].append(in_process(new_sweep()))
                 for n, client in clients.items():
-                    times[n].append(on_cluster(new_sweep(), client, folder))
+                    watched = timeline if n == max(args.workers) else None
+                    times[n].append(on_cluster(new_sweep(), client, folder, watched))
         finally:
             for client in clients.values():
                 client.close()
@@ -113,6 +146,10 @@ def main():
     for n in args.workers:
         t = statistics.median(times[n])
         print(f"{f'{n} workers':>12} {t:9.3f} {points / t:9.1f} {base / t:9.2f} {1000 * t / points:9.2f}")
+    if timeline:
+        print(f"\nwhere the time went on {max(args.workers)} workers, in ms from the call, repetition by repetition:")
+        for line in timeline:
+            print(f"  {line}")
     one = statistics.median(times[args.workers[0]]) if args.workers[0] == 1 else None
     if one is not None:
         print(f"\nDask's cost per point on one worker: {1000 * (one - base) / points:.2f} ms "

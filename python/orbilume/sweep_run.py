@@ -1,30 +1,31 @@
 """Running a sweep on a Dask cluster.
 
-Workers make points; the client alone writes: each point's final scene as
-DIR/points/NNNNN.tgrv and the rows of DIR/results.csv, sorted by point, both
-atomically and in batches as points come in: first the table with the rows
-of the batch, then the batch's point files. A row counts only with its file,
-so whatever stops a run (a full disk, a kill) leaves every point either
-whole on disk or remade by the next run, never made and lost. A point's work depends on its arguments alone, so a point lost with a
-worker is simply made again, and the output is the same bytes whatever the
-number of workers or the order in which they finish.
+Workers make points; the client alone writes them, as they come in, into
+the output folder (sweep_output). A point's work depends on its arguments
+alone, so a point lost with a worker is simply made again, and the output
+is the same bytes whatever the number of workers or the order in which they
+finish.
 """
 
-import csv
-import io
-import json
 import os
-import stat
 import sys
 import time
 from dataclasses import dataclass
 
 import numpy as np
 
-from .files import write_file_atomically
 from .progress import ProgressBar
 from .scene import FloatFault, Scene
 from .sweep_file import apply_settings
+from .sweep_output import (
+    OutputFolderError,
+    PointWriter,
+    ResultsTable,
+    SweepError,
+    check_output,
+    prepare_output,
+    record_output,
+)
 from .writing_thread import WritingThread
 
 __all__ = [
@@ -39,38 +40,12 @@ __all__ = [
     "local_cluster",
 ]
 
-RESULTS_FILE = "results.csv"
-# The final scene's figures (Scene.diagnostics) that close every row.
-FIGURE_COLUMNS = ["kinetic", "potential", "total", "closest_pair", "closest_distance", "conserved"]
-# Then the run's own: the energy before the first step, the total's drift
-# relative to it, the simulated time of the steps made and their number.
-RUN_COLUMNS = ["kinetic0", "potential0", "total0", "drift", "time", "steps_done"]
-RESULT_COLUMNS = FIGURE_COLUMNS + RUN_COLUMNS
 # A point's series with --every K, the columns of tgrv run --diagnostics.
 SERIES_HEADER = "step,kinetic,potential,total,drift,px,py,pz,closest_k,closest_j,closest_distance,conserved"
-IDENTITY_FILE = "sweep.json"
-# The base scene's record, once: every point's start is it with the point's
-# settings, so a point can be replayed from its start.
-BASE_FILE = "base.tgrv"
-POINTS_FOLDER = "points"
-# results.csv is rewritten after a batch of points unless the last rewrite
-# took longer than this share of the time since: a large table is then
-# rewritten less often, with larger batches.
-RESULTS_FLUSH_SHARE = 0.5
 # Short points go to the workers several to a task, so that Dask's own cost
 # per task (about a millisecond) is a small share of it: a task runs at most
 # about this long.
 TASK_SECONDS = 0.25
-
-
-class SweepError(RuntimeError):
-    """A sweep that cannot go on: the output folder holds another sweep, or a
-    point failed for a reason other than a floating-point fault."""
-
-
-class OutputFolderError(SweepError):
-    """The output folder holds something in place of a file or folder of the
-    sweep that is not one (a FIFO, a device): refused before any work."""
 
 
 @dataclass
@@ -109,9 +84,9 @@ def series_row(step, figures, reference):
 
 
 def figure_texts(figures):
-    """The FIGURE_COLUMNS of a row: numbers as the shortest decimal that reads
-    back to the same 80-bit value, the pair as k-j (empty without one), the
-    verdict as 1 or 0."""
+    """The FIGURE_COLUMNS of a row (sweep_output): numbers as the shortest
+    decimal that reads back to the same 80-bit value, the pair as k-j (empty
+    without one), the verdict as 1 or 0."""
     number = _number
     pair = figures["closest_pair"]
     return [
@@ -127,10 +102,11 @@ def figure_texts(figures):
 def run_point(base_record, values, steps, threads, every=None):
     """Makes one point on a worker: the base scene with the point's settings,
     stepped `steps` times. Returns the final record, the outcome ("ok" or
-    "fault at step K"), the row texts of RESULT_COLUMNS (the final scene's
-    figures, then the run's) and, with `every`, the text of the point's series
-    (rows for step 0, every `every`-th step and the last); else None. Depends
-    on its arguments alone, so it can run anywhere, and again."""
+    "fault at step K"), the row texts of sweep_output.RESULT_COLUMNS (the
+    final scene's figures, then the run's) and, with `every`, the text of the
+    point's series (rows for step 0, every `every`-th step and the last);
+    else None. Depends on its arguments alone, so it can run anywhere, and
+    again."""
     scene = Scene.from_bytes(base_record)
     options = apply_settings(scene, values)
     start = scene.diagnostics(**options)
@@ -196,177 +172,6 @@ def split_runs(items, sizes):
     return runs
 
 
-class ResultsTable:
-    """The rows of results.csv: one per point made, written sorted by point."""
-
-    def __init__(self, out_dir, sweep):
-        self.path = os.path.join(out_dir, RESULTS_FILE)
-        self.out_dir = out_dir
-        self.sweep = sweep
-        self.header = ["point", *sweep.keys, "outcome", "file", *RESULT_COLUMNS]
-        self.outcome_column = self.header.index("outcome")
-        self.rows = {}
-        self._flushed_at = time.monotonic()
-        self._flush_took = 0.0
-
-    def expected_row(self, point, outcome, figures):
-        return [str(point.number), *(point.text_of(k) for k in self.sweep.keys), outcome, point.file, *figures]
-
-    def load(self, every=None):
-        """Takes up the rows of an earlier run whose point file (and series,
-        with `every`) exists and whose settings are this sweep's."""
-        try:
-            with open(self.path, newline="", encoding="utf-8") as handle:
-                lines = list(csv.reader(handle))
-        except FileNotFoundError:
-            return
-        if not lines or lines[0] != self.header:
-            return
-        by_number = {str(p.number): p for p in self.sweep.points}
-        for row in lines[1:]:
-            point = by_number.get(row[0]) if row else None
-            if point is None or len(row) != len(self.header):
-                continue
-            outcome, figures = row[self.outcome_column], row[-len(RESULT_COLUMNS) :]
-            expected = self.expected_row(point, outcome, figures)
-            files = [point.file] + ([series_file(point)] if every is not None else [])
-            if row == expected and all(os.path.isfile(os.path.join(self.out_dir, f)) for f in files):
-                self.rows[point.number] = row
-
-    def add(self, point, outcome, figures):
-        self.rows[point.number] = self.expected_row(point, outcome, figures)
-
-    def due(self):
-        """Whether the time since the last rewrite is long beside its cost."""
-        return time.monotonic() - self._flushed_at >= self._flush_took / RESULTS_FLUSH_SHARE
-
-    def flush(self):
-        """Rewrites results.csv atomically with every row so far, sorted by point."""
-        started = time.monotonic()
-        text = io.StringIO()
-        writer = csv.writer(text, lineterminator="\n")
-        writer.writerow(self.header)
-        for number in sorted(self.rows):
-            writer.writerow(self.rows[number])
-        write_file_atomically(self.path, text.getvalue().encode("utf-8"))
-        self._flushed_at = time.monotonic()
-        self._flush_took = self._flushed_at - started
-
-
-class PointWriter:
-    """Puts points on disk in batches: the rows of a batch go into the table
-    first, then the batch's point files, so that a row whose file is missing
-    (it is then made again) is the worst a failure leaves."""
-
-    def __init__(self, out_dir, table):
-        self.out_dir = out_dir
-        self.table = table
-        self.pending = []
-
-    def add(self, point, record, outcome, figures, series=None):
-        self.table.add(point, outcome, figures)
-        self.pending.append((point, record, series))
-        if self.table.due():
-            self.write()
-
-    def write(self):
-        self.table.flush()
-        pending, self.pending = self.pending, []
-        for point, record, series in pending:
-            # The series first: a point counts as made once its scene is there.
-            if series is not None:
-                write_file_atomically(os.path.join(self.out_dir, series_file(point)), series.encode("utf-8"))
-            write_file_atomically(os.path.join(self.out_dir, point.file), record)
-
-
-def series_file(point):
-    """Where a point's series goes with --every: points/NNNNN.csv."""
-    return point.file[: -len(".tgrv")] + ".csv"
-
-
-def _kind(mode):
-    if stat.S_ISFIFO(mode):
-        return "a FIFO"
-    if stat.S_ISCHR(mode) or stat.S_ISBLK(mode):
-        return "a device"
-    if stat.S_ISSOCK(mode):
-        return "a socket"
-    if stat.S_ISDIR(mode):
-        return "a folder"
-    return "a special file"
-
-
-def check_output_folder(sweep, out_dir):
-    """Refuses, before anything is read or started, an output folder that
-    holds something other than a regular file where the sweep reads or
-    writes one (sweep.json, results.csv, base.tgrv, a point file; links followed) or
-    other than a folder where it keeps points/. Reading a FIFO there would
-    block for ever, and a device would be found only at the end."""
-
-    def status(path):
-        try:
-            return os.stat(path).st_mode
-        except FileNotFoundError:
-            return None
-        except OSError as error:
-            raise OutputFolderError(f"{path}: {error.strerror}") from None
-
-    folder = status(out_dir)
-    if folder is None:
-        return
-    if not stat.S_ISDIR(folder):
-        raise OutputFolderError(f"{out_dir}: {_kind(folder)}, not a folder")
-    for name in (IDENTITY_FILE, RESULTS_FILE, BASE_FILE):
-        mode = status(os.path.join(out_dir, name))
-        if mode is not None and not stat.S_ISREG(mode):
-            raise OutputFolderError(f"{os.path.join(out_dir, name)}: {_kind(mode)}, not a regular file")
-    points = os.path.join(out_dir, POINTS_FOLDER)
-    mode = status(points)
-    if mode is None:
-        return
-    if not stat.S_ISDIR(mode):
-        raise OutputFolderError(f"{points}: {_kind(mode)}, not a folder")
-    files = {os.path.basename(p.file) for p in sweep.points}
-    with os.scandir(points) as entries:
-        for entry in entries:
-            if entry.name in files:
-                mode = status(entry.path)
-                if mode is not None and not stat.S_ISREG(mode):
-                    raise OutputFolderError(f"{entry.path}: {_kind(mode)}, not a regular file")
-
-
-def prepare_output(sweep, out_dir, every=None):
-    """Makes the output folder and records which sweep it holds; refuses a
-    folder that holds the results of another sweep, and one that holds
-    something in place of the sweep's files that is no regular file
-    (OutputFolderError)."""
-    check_output_folder(sweep, out_dir)
-    identity = {"fingerprint": sweep.fingerprint(), "points": len(sweep.points), "steps": sweep.steps}
-    if every is not None:
-        identity["every"] = every
-    path = os.path.join(out_dir, IDENTITY_FILE)
-    try:
-        with open(path, encoding="utf-8") as handle:
-            earlier = json.load(handle)
-    except FileNotFoundError:
-        earlier = None
-    except (OSError, ValueError) as error:
-        raise SweepError(f"{path}: cannot be read ({error})") from None
-    if earlier is not None and earlier != identity:
-        raise SweepError(
-            f"{out_dir} holds the results of another sweep (see {path}); choose another folder or empty this one"
-        )
-    os.makedirs(os.path.join(out_dir, POINTS_FOLDER), exist_ok=True)
-    if earlier is None:
-        text = json.dumps(identity, indent=2, sort_keys=True) + "\n"
-        write_file_atomically(path, text.encode("utf-8"))
-    # The identity holds the base record's digest: a folder of this sweep
-    # made before base.tgrv was written gets it now; one that has it keeps it.
-    base = os.path.join(out_dir, BASE_FILE)
-    if not os.path.exists(base):
-        write_file_atomically(base, sweep.base_record)
-
-
 def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
     """Makes every point of sweep not done yet on the Dask client's cluster
     and writes the results to out_dir; with `every`, each point's series of
@@ -375,7 +180,7 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
     from dask.distributed import as_completed
 
     out_dir = os.fspath(out_dir)
-    prepare_output(sweep, out_dir, every)
+    identity = check_output(sweep, out_dir, every)
     table = ResultsTable(out_dir, sweep)
     table.load(every)
     todo = [p for p in sweep.points if p.number not in table.rows]
@@ -408,10 +213,20 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
     workers = max(1, sum(client.nthreads().values()))
     waiting = list(todo)
     first, waiting = waiting[: 2 * workers], waiting[2 * workers :]
-    completed = as_completed(submit([[point] for point in first]))
-    watch = WorkerWatch(client, prefix, progress_stream)
-    writes = WritingThread(writer.add)  # while the next results are fetched
+    watch = writes = None
+    recorded = False
     try:
+        # The first tasks go before anything else the client tells the
+        # scheduler (Dask holds a message back for a while after the one
+        # before it); the folder's own files are written while they run.
+        completed = as_completed(submit([[point] for point in first]))
+        record_output(sweep, out_dir, identity)
+        recorded = True
+        watch = WorkerWatch(client, prefix, progress_stream)
+        # While the next results are fetched; what comes in together (the
+        # points of a fetch, and the fetches made while a batch is written)
+        # is written together.
+        writes = WritingThread(writer.add_all, writer.write_if_due)
         # Whatever has finished is fetched in one go: one round trip for many
         # small points.
         for batch in completed.batches():
@@ -420,25 +235,35 @@ def run_sweep(sweep, out_dir, client, progress_stream=None, every=None):
             except Exception as error:
                 failed = next((futures[f] for f in batch if f.status == "error"), futures[batch[0]])
                 raise SweepError(f"point {failed[0].number} failed on the cluster: {error!r}") from error
+            fetched = []
             for future, (made, seconds) in zip(batch, results):
                 points = futures.pop(future)
-                # The results leave the worker's memory at once: a worker that
-                # dies later has nothing of these points to lose.
-                future.release()
+                # The rest go out before this future's release, for the same
+                # reason as the first tasks.
                 if waiting:
                     completed.update(submit(split_runs(waiting, task_sizes(seconds / len(points), len(waiting), workers))))
                     waiting = []
+                # The results leave the worker's memory at once: a worker that
+                # dies later has nothing of these points to lose.
+                future.release()
                 for point, (record, outcome, figures, series) in zip(points, made):
-                    writes.add(point, record, outcome, figures, series)
+                    fetched.append((point, record, outcome, figures, series))
                     progress.advance()
+            writes.add(fetched)
         writes.finish()
     finally:
-        watch.stop()
+        if watch is not None:
+            watch.stop()
         for future in futures:
             future.cancel()
         progress.finish()
-        writes.stop()
-        writer.write()
+        if writes is not None:
+            writes.stop()
+        try:
+            if recorded:
+                writer.write()
+        finally:
+            writer.close()
     faults = sum(1 for row in table.rows.values() if row[table.outcome_column] != "ok")
     return SweepSummary(len(sweep.points), len(sweep.points) - len(todo), len(todo), faults)
 

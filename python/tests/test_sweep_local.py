@@ -184,7 +184,7 @@ def test_sweeps_refused_before_a_cluster_starts(tmp_path):
 def test_a_full_disk_keeps_every_point_made_and_a_resume_makes_only_what_is_missing(tmp_path, monkeypatch):
     from dask.distributed import Client
 
-    from orbilume import sweep_run
+    from orbilume import sweep_output, sweep_run
     from orbilume.sweep_file import read_sweep
 
     orbilume.Scene.square().save(tmp_path / "base.tgrv")
@@ -192,7 +192,7 @@ def test_a_full_disk_keeps_every_point_made_and_a_resume_makes_only_what_is_miss
     sweep_path.write_text('base = "base.tgrv"\nsteps = 30\n[grid]\ndt = [0.001, 0.002, 0.003]\nB1 = '
                           + str(list(range(1, 21))) + "\n")
     sweep = read_sweep(sweep_path)
-    real_write = sweep_run.write_file_atomically
+    real_write = sweep_output.write_file_atomically
     writes = []
 
     def filling_disk(path, data):
@@ -204,16 +204,36 @@ def test_a_full_disk_keeps_every_point_made_and_a_resume_makes_only_what_is_miss
 
     out, clean = tmp_path / "out", tmp_path / "clean"
     with sweep_run.local_cluster(2) as cluster, Client(cluster) as client:
-        monkeypatch.setattr(sweep_run, "write_file_atomically", filling_disk)
+        monkeypatch.setattr(sweep_output, "write_file_atomically", filling_disk)
         with pytest.raises(OSError, match="No space left"):
             sweep_run.run_sweep(sweep, out, client)
-        monkeypatch.setattr(sweep_run, "write_file_atomically", real_write)
+        monkeypatch.setattr(sweep_output, "write_file_atomically", real_write)
         on_disk = len(os.listdir(out / "points"))
         assert 0 < on_disk < len(sweep.points)
         resumed = sweep_run.run_sweep(sweep, out, client)
         assert (resumed.made, resumed.skipped) == (len(sweep.points) - on_disk, on_disk)
         sweep_run.run_sweep(sweep, clean, client)
     assert outputs(out) == outputs(clean)
+
+
+def test_run_sweep_refuses_a_folder_of_another_sweep_before_any_task(tmp_path):
+    from dask.distributed import Client
+
+    from orbilume import sweep_run
+    from orbilume.sweep_file import read_sweep
+
+    orbilume.Scene.square().save(tmp_path / "base.tgrv")
+    sweep_path = tmp_path / "sweep.toml"
+    sweep_path.write_text('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [0.001, 0.002]\n')
+    out = tmp_path / "out"
+    out.mkdir()
+    (out / "sweep.json").write_text('{"fingerprint": "another", "points": 2, "steps": 1}\n')
+    with sweep_run.local_cluster(1) as cluster, Client(cluster) as client:
+        with pytest.raises(sweep_run.SweepError, match="holds the results of another sweep"):
+            sweep_run.run_sweep(read_sweep(sweep_path), out, client)
+        # No task of the sweep ever reached the scheduler.
+        assert not [step for step in cluster.scheduler.transition_log if "orbilume-point" in str(step[0])]
+    assert os.listdir(out) == ["sweep.json"]
 
 
 class Terminal(io.StringIO):
@@ -278,3 +298,33 @@ def test_the_writing_thread_keeps_the_order_and_stops_at_the_first_failure():
     assert made == [0, 1, 2]  # nothing after the failure
     with pytest.raises(OSError):
         writes.add(6)
+
+
+def test_the_writing_thread_settles_what_came_in_together_once():
+    import threading
+
+    from orbilume.writing_thread import WritingThread
+
+    calls, release = [], threading.Event()
+
+    def write(n):
+        if n == 0:
+            release.wait(timeout=30)  # 1 to 4 come in meanwhile
+        calls.append(n)
+
+    writes = WritingThread(write, lambda: calls.append("settle"))
+    for n in range(5):
+        writes.add(n)
+    release.set()
+    writes.finish()
+    assert calls == [0, 1, 2, 3, 4, "settle"]
+
+    def settle():
+        raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+
+    calls = []
+    writes = WritingThread(calls.append, settle)
+    writes.add(0)
+    with pytest.raises(OSError, match="No space left"):
+        writes.finish()
+    assert calls == [0]
