@@ -30,7 +30,7 @@ void ReadNext(const Global& g, int k, Extended out[6]) {
 
 // Chunks shrink as the list goes on (each takes a share of what is left, in
 // whole columns), so that threads take large chunks while much is left and
-// the last ones end nearly together; blocks are about one a thread. The layout
+// the last ones end nearly together; blocks are at most one a thread. The layout
 // depends only on the number of taons present and the thread count, so it is
 // made again only when one of these changed.
 void LayOutTasks(ForceWork& w) {

@@ -8,15 +8,11 @@
 
 namespace orb::threads {
 
-// Waits until word differs from old, spinning for at most spin before it
-// blocks (std::atomic::wait), and returns the new value, seen with everything
-// written before it changed. The change usually comes within microseconds and
-// a sleeping thread takes tens of them to wake; a long wait (the thread that
-// would change it lost its processor) leaves the processor to others. The
-// writer calls notify_all after its store, which costs a system call only
-// when some thread is blocked.
+// Spins for at most `spin` until word differs from old; returns the value
+// it last read (old when no change came), seen with everything written
+// before it changed.
 template <typename T>
-T AwaitChange(const std::atomic<T>& word, T old, std::chrono::nanoseconds spin) {
+T SpinForChange(const std::atomic<T>& word, T old, std::chrono::nanoseconds spin) {
   T v = word.load(std::memory_order_acquire);
   if (v != old) return v;
   const std::int64_t until = SteadyNs() + spin.count();
@@ -25,9 +21,23 @@ T AwaitChange(const std::atomic<T>& word, T old, std::chrono::nanoseconds spin) 
       __builtin_ia32_pause();
       if ((v = word.load(std::memory_order_acquire)) != old) return v;
     }
-    if (round % 4 == 3 && SteadyNs() >= until) break;
+    if (round % 4 == 3 && SteadyNs() >= until) return v;
   }
-  while ((v = word.load(std::memory_order_acquire)) == old) word.wait(old, std::memory_order_acquire);
+}
+
+// Waits until word differs from old, spinning for at most spin before it
+// blocks (std::atomic::wait), and returns the new value. The change usually
+// comes within microseconds and a sleeping thread takes tens of them to
+// wake; a long wait (the thread that would change it lost its processor)
+// leaves the processor to others. The writer calls notify_all after its
+// store, which costs a system call only when some thread is blocked.
+template <typename T>
+T AwaitChange(const std::atomic<T>& word, T old, std::chrono::nanoseconds spin) {
+  T v = SpinForChange(word, old, spin);
+  while (v == old) {
+    word.wait(old, std::memory_order_acquire);
+    v = word.load(std::memory_order_acquire);
+  }
   return v;
 }
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "threads/Clocks.h"
+#include "threads/Eventcount.h"
 
 namespace orb::threads {
 
@@ -91,7 +91,7 @@ void WorkerTeam::Serve() {
       word = handout_.load(std::memory_order_seq_cst);  // a Start may have read the count before
       continue;
     }
-    if (AwaitChange(word)) {
+    if (SpinForChange(handout_, word, std::chrono::nanoseconds(LingerNs)) != word) {
       word = handout_.load(std::memory_order_seq_cst);
       continue;
     }
@@ -104,17 +104,6 @@ void WorkerTeam::Serve() {
     word = last;
   }
   if (counted) lingering_.fetch_sub(1, std::memory_order_seq_cst);
-}
-
-bool WorkerTeam::AwaitChange(std::uint64_t seen) const {
-  const std::int64_t until = SteadyNs() + LingerNs;
-  for (int round = 0;; ++round) {
-    for (int i = 0; i < 32; ++i) {
-      __builtin_ia32_pause();
-      if (handout_.load(std::memory_order_relaxed) != seen) return true;
-    }
-    if (round % 4 == 3 && SteadyNs() >= until) return false;
-  }
 }
 
 void WorkerTeam::WaitForJobs() {

@@ -57,11 +57,9 @@ class WorkerTeam {
 
  private:
   struct Arena;
-  // What one worker does: jobs while it finds a number free, then lingers.
+  // What one worker does: jobs while it finds a number free, then lingers
+  // (spins on the handout for at most LingerNs).
   void Serve();
-  // Spins for a change of the handout from `seen` for at most LingerNs;
-  // false when none came.
-  bool AwaitChange(std::uint64_t seen) const;
 
   Job job_;
   void* context_;
