@@ -132,13 +132,20 @@ def test_sweep_on_a_local_cluster_resumes_and_does_not_depend_on_the_workers(tmp
     assert outputs(single) == first
 
 
-def test_a_folder_of_another_sweep_is_refused(tmp_path):
+def another_sweeps_folder(tmp_path, dts):
+    """A one-step sweep of the square over dts, and an output folder that
+    holds the results of another sweep; returns the sweep file and the folder."""
     orbilume.Scene.square().save(tmp_path / "base.tgrv")
     sweep_path = tmp_path / "sweep.toml"
-    sweep_path.write_text('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [0.001]\n')
+    sweep_path.write_text(f'base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [{", ".join(dts)}]\n')
     out = tmp_path / "out"
     out.mkdir()
-    (out / "sweep.json").write_text('{"fingerprint": "another", "points": 1, "steps": 1}\n')
+    (out / "sweep.json").write_text(f'{{"fingerprint": "another", "points": {len(dts)}, "steps": 1}}\n')
+    return sweep_path, out
+
+
+def test_a_folder_of_another_sweep_is_refused(tmp_path):
+    sweep_path, out = another_sweeps_folder(tmp_path, ["0.001"])
     refused = run_sweep(sweep_path, out, "--workers", "1")
     assert refused.returncode == 1 and "holds the results of another sweep" in refused.stderr
     assert os.listdir(out) == ["sweep.json"]
@@ -222,12 +229,7 @@ def test_run_sweep_refuses_a_folder_of_another_sweep_before_any_task(tmp_path):
     from orbilume import sweep_run
     from orbilume.sweep_file import read_sweep
 
-    orbilume.Scene.square().save(tmp_path / "base.tgrv")
-    sweep_path = tmp_path / "sweep.toml"
-    sweep_path.write_text('base = "base.tgrv"\nsteps = 1\n[grid]\ndt = [0.001, 0.002]\n')
-    out = tmp_path / "out"
-    out.mkdir()
-    (out / "sweep.json").write_text('{"fingerprint": "another", "points": 2, "steps": 1}\n')
+    sweep_path, out = another_sweeps_folder(tmp_path, ["0.001", "0.002"])
     with sweep_run.local_cluster(1) as cluster, Client(cluster) as client:
         with pytest.raises(sweep_run.SweepError, match="holds the results of another sweep"):
             sweep_run.run_sweep(read_sweep(sweep_path), out, client)
