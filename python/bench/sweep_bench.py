@@ -11,11 +11,14 @@ The clusters are started once, before any measurement, and stay up; the
 repetitions are interleaved (in process, 1, 2, 4, 8 workers, then again), so
 that a change in the machine's load reaches every configuration alike. The
 figures are medians over the repetitions; the load average is shown before
-and after.
+and after. With --pool the same points are also made, in each repetition,
+on a multiprocessing pool of as many plain processes as the largest
+cluster has workers: what the machine gives without Dask.
 """
 
 import argparse
 import contextlib
+import multiprocessing
 import os
 import statistics
 import subprocess
@@ -50,6 +53,24 @@ def in_process(sweep):
     start = time.perf_counter()
     for point in sweep.points:
         run_point(sweep.base_record, point.values(), sweep.steps, 1)
+    return time.perf_counter() - start
+
+
+def make_points(base_record, values_list, steps):
+    """In a pool's process: the points, one after the other, on one thread."""
+    from orbilume.sweep_run import run_point
+
+    for values in values_list:
+        run_point(base_record, values, steps, 1)
+
+
+def on_pool(sweep, pool, processes, static):
+    """Seconds to make every point on the pool: a share of each process's
+    own (static) or one point at a time to whichever process is free."""
+    values = [point.values() for point in sweep.points]
+    shares = [values[i::processes] for i in range(processes)] if static else [[v] for v in values]
+    start = time.perf_counter()
+    pool.starmap(make_points, [(sweep.base_record, share, sweep.steps) for share in shares], chunksize=1)
     return time.perf_counter() - start
 
 
@@ -102,6 +123,8 @@ def main():
     parser.add_argument("--workers", type=int, nargs="+", default=[1, 2, 4, 8])
     parser.add_argument("--timeline", action="store_true",
                         help="also say where each measured sweep's time went on the largest cluster")
+    parser.add_argument("--pool", action="store_true",
+                        help="also make the points on a pool of plain processes, as many as the largest cluster's workers")
     args = parser.parse_args()
 
     from dask.distributed import Client
@@ -119,18 +142,28 @@ def main():
 
         clusters = {n: local_cluster(n) for n in args.workers}
         clients = {n: Client(cluster) for n, cluster in clusters.items()}
+        largest = max(args.workers)
+        pool = multiprocessing.get_context("spawn").Pool(largest) if args.pool else None
+        pools = [(f"pool of {largest}, shares", True), (f"pool of {largest}, one by one", False)] if pool else []
         try:
             for n, client in clients.items():
                 client.wait_for_workers(n)
                 on_cluster(new_sweep(), client, folder)  # warm up: imports, connections
-            times = {"in process": []} | {n: [] for n in args.workers}
+            if pool:
+                on_pool(new_sweep(), pool, largest, False)
+            times = {"in process": []} | {n: [] for n in args.workers} | {name: [] for name, _ in pools}
             timeline = [] if args.timeline else None
             for _ in range(args.repetitions):
                 times["in process"].append(in_process(new_sweep()))
                 for n, client in clients.items():
-                    watched = timeline if n == max(args.workers) else None
+                    watched = timeline if n == largest else None
                     times[n].append(on_cluster(new_sweep(), client, folder, watched))
+                for name, static in pools:
+                    times[name].append(on_pool(new_sweep(), pool, largest, static))
         finally:
+            if pool:
+                pool.close()
+                pool.join()
             for client in clients.values():
                 client.close()
             for cluster in clusters.values():
@@ -141,11 +174,12 @@ def main():
     base = statistics.median(times["in process"])
     print(f"\n{points} points of {args.steps} steps, formula {args.formula}, sixty taons; "
           f"medians of {args.repetitions} interleaved repetitions")
-    print(f"{'':>12} {'seconds':>9} {'points/s':>9} {'speed-up':>9} {'ms/point':>9}")
-    print(f"{'in process':>12} {base:9.3f} {points / base:9.1f} {1:9.2f} {1000 * base / points:9.2f}")
-    for n in args.workers:
-        t = statistics.median(times[n])
-        print(f"{f'{n} workers':>12} {t:9.3f} {points / t:9.1f} {base / t:9.2f} {1000 * t / points:9.2f}")
+    print(f"{'':>26} {'seconds':>9} {'points/s':>9} {'speed-up':>9} {'ms/point':>9}")
+    print(f"{'in process':>26} {base:9.3f} {points / base:9.1f} {1:9.2f} {1000 * base / points:9.2f}")
+    rows = [(f"{n} workers", times[n]) for n in args.workers] + [(name, times[name]) for name, _ in pools]
+    for name, measured in rows:
+        t = statistics.median(measured)
+        print(f"{name:>26} {t:9.3f} {points / t:9.1f} {base / t:9.2f} {1000 * t / points:9.2f}")
     if timeline:
         print(f"\nwhere the time went on {max(args.workers)} workers, in ms from the call, repetition by repetition:")
         for line in timeline:
