@@ -46,22 +46,21 @@ def make_sweep(folder, points, steps, formula, first):
     return read_sweep(path)
 
 
-def in_process(sweep):
-    """Seconds to make every point here, one after the other, on one thread."""
-    from orbilume.sweep_run import run_point
-
-    start = time.perf_counter()
-    for point in sweep.points:
-        run_point(sweep.base_record, point.values(), sweep.steps, 1)
-    return time.perf_counter() - start
-
-
 def make_points(base_record, values_list, steps):
-    """In a pool's process: the points, one after the other, on one thread."""
+    """The points, one after the other, on one thread (here or in a pool's
+    process)."""
     from orbilume.sweep_run import run_point
 
     for values in values_list:
         run_point(base_record, values, steps, 1)
+
+
+def in_process(sweep):
+    """Seconds to make every point here, one after the other, on one thread."""
+    values = [point.values() for point in sweep.points]
+    start = time.perf_counter()
+    make_points(sweep.base_record, values, sweep.steps)
+    return time.perf_counter() - start
 
 
 def on_pool(sweep, pool, processes, static):
